@@ -940,14 +940,21 @@ static std::optional<QString> TranslateCommand(const QString &line, TCommand::Ki
             if (argument.startsWith(QLatin1String("-filemask=")))
                 for (const QString &mask : argument.mid(10).split(u';', Qt::SkipEmptyParts))
                     masks += QStringLiteral(" --include-glob ") + *LftpQuoted(mask);
+        // lftp puts a source into a folder of its name below a target that ends with "/".
+        const auto target = [](QString folder) {
+            while (folder.size() > 1 && folder.endsWith(u'/'))
+                folder.chop(1);
+            return *LftpQuoted(folder);
+        };
+        const QStringList plain = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
         if (direction == QLatin1String("local")) {
             kind = TCommand::Fetch;
             return QStringLiteral("mirror --no-perms") + masks + u' ' + quoted.at(2) + u' ' +
-                   quoted.at(1);
+                   target(plain.at(1));
         }
         if (direction == QLatin1String("remote"))
             return QStringLiteral("mirror -R --no-perms") + masks + u' ' + quoted.at(1) + u' ' +
-                   quoted.at(2);
+                   target(plain.at(2));
     }
     return std::nullopt;
 }

@@ -522,9 +522,18 @@ TEST_F(TransferHostTest, StopLeavesOnlyThePartAndTheNextRunResumes)
     ASSERT_TRUE(pgrep.waitForFinished(5000));
     EXPECT_EQ(pgrep.readAllStandardOutput(), QByteArray());
 
+    // The next run carries on from what arrived: bytes already there are not sent again, as a
+    // mark put into them shows.
+    {
+        QFile part(www + QStringLiteral("/big.bin.filepart"));
+        ASSERT_TRUE(part.open(QIODevice::ReadWrite));
+        part.write("MARK");
+    }
     status = Sync(host, QStringLiteral("size"), 1);
     ASSERT_TRUE(status.success) << status.log.toStdString();
-    EXPECT_EQ(HostBytes(www + QStringLiteral("/big.bin")), big);
+    const QByteArray arrived = HostBytes(www + QStringLiteral("/big.bin"));
+    EXPECT_EQ(arrived.left(4), "MARK");
+    EXPECT_TRUE(arrived.mid(4) == big.mid(4));
     EXPECT_FALSE(QFileInfo::exists(www + QStringLiteral("/big.bin.filepart")));
     EXPECT_FALSE(QFileInfo::exists(www + QStringLiteral("/gone.html")));
 }
@@ -582,7 +591,8 @@ TEST_F(HostDataTest, BackupAndRestoreThroughTheConsole)
     const QString data = server.makeFolder(QStringLiteral("www/site/_iserv/poll/data"));
     server.makeFolder(QStringLiteral("www/site/_iserv/blog/data"));
     WriteBytes(data + QStringLiteral("/poll1.txt"), "votes");
-    auto site = openSite(QStringLiteral("<host><ftp_server>127.0.0.1:%1/www/site</ftp_server>"
+    auto site = openSite(QStringLiteral("<host><host_name>Test Host</host_name>"
+                                        "<ftp_server>127.0.0.1:%1/www/site</ftp_server>"
                                         "<login>%2</login><ftp_server_mode>0</ftp_server_mode>"
                                         "</host>")
                              .arg(server.port())
@@ -591,12 +601,19 @@ TEST_F(HostDataTest, BackupAndRestoreThroughTheConsole)
     site->SetModified(false);
     main.FCurrentSite = site.get();
 
-    ASSERT_TRUE(site->IS_BackupData(false, false));
+    const auto runLog = [&] {
+        return HostBytes(site->FDirData + QStringLiteral("_temp/ExecFTPScriptOnHost.ftplog.xml"))
+            .toStdString();
+    };
+    ASSERT_TRUE(site->IS_BackupData(false, false)) << runLog();
     EXPECT_EQ(HostBytes(site->FDirOutputDesign + QStringLiteral("_iserv/poll/data/poll1.txt")),
-              "votes");
+              "votes")
+        << FilesBelow(site->FDirOutputDesign + QStringLiteral("_iserv")).join(u' ').toStdString() << runLog()
+        << HostBytes(site->FDirData + QStringLiteral("_temp/ExecFTPScriptOnHost.ftplog.live.txt"))
+               .toStdString();
 
     QFile::remove(data + QStringLiteral("/poll1.txt"));
-    EXPECT_TRUE(site->IS_RestoreData(false, false, false));
+    EXPECT_TRUE(site->IS_RestoreData(false, false, false)) << runLog();
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/poll1.txt.php")) ||
                 QFileInfo::exists(data + QStringLiteral("/poll1.txt")));
     main.FCurrentSite = nullptr;
