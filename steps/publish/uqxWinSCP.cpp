@@ -412,7 +412,10 @@ int ExecWinSCPScript(qint64 *process, const QString &script, QStringList *output
         return -1;
     }
     return ExecWinSCP(process, {QStringLiteral("--norc"), QStringLiteral("-f"), file->fileName()},
-                      output, {QStringLiteral("LFTP_PASSWORD=") + password}, lineFilter);
+                      output,
+                      // English messages, which the evaluation reads, in UTF-8, which names need.
+                      {QStringLiteral("LFTP_PASSWORD=") + password, QStringLiteral("LC_ALL=C.UTF-8")},
+                      lineFilter);
 }
 
 namespace {
