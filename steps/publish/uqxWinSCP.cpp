@@ -33,9 +33,9 @@ const QString CRLF = QStringLiteral("\r\n");
 const QString kInventoryName = QStringLiteral("SyncRemote.pubfiles.txt");
 
 // The names a host gives its document root, tried in this order.
-const char *const kDocRoots[] = {"public_html", "www",    "htdocs",     "httpdocs", "webroot",
-                                 "webdocs",     "wwwroot", "public_www", "html",     "public",
-                                 "pub",         "homepages", "pubwww",  "site",     "web"};
+const char *const kDocRoots[] = {"public_html", "www",       "htdocs",     "httpdocs", "webroot",
+                                 "webdocs",     "wwwroot",   "public_www", "html",     "public",
+                                 "pub",         "homepages", "pubwww",     "site",     "web"};
 
 // The build's own bookkeeping and the comments visitors leave on the host never travel.
 const QRegularExpression kBuildFolder(QStringLiteral("(^|/)\\.zanvo-build(/|$)"));
@@ -411,11 +411,11 @@ int ExecWinSCPScript(qint64 *process, const QString &script, QStringList *output
             output->append(_("The transfer script could not be written."));
         return -1;
     }
-    return ExecWinSCP(process, {QStringLiteral("--norc"), QStringLiteral("-f"), file->fileName()},
-                      output,
-                      // English messages, which the evaluation reads, in UTF-8, which names need.
-                      {QStringLiteral("LFTP_PASSWORD=") + password, QStringLiteral("LC_ALL=C.UTF-8")},
-                      lineFilter);
+    return ExecWinSCP(
+        process, {QStringLiteral("--norc"), QStringLiteral("-f"), file->fileName()}, output,
+        // English messages, which the evaluation reads, in UTF-8, which names need.
+        {QStringLiteral("LFTP_PASSWORD=") + password, QStringLiteral("LC_ALL=C.UTF-8")},
+        lineFilter);
 }
 
 namespace {
@@ -425,9 +425,9 @@ class TLftpSession
 {
 public:
     TLftpSession(const QString &address, const TTransferHostOptions &options)
-        : FAddress(ParseHostAddress(address)), FOptions(options)
-    {
-    }
+        : FAddress(ParseHostAddress(address))
+        , FOptions(options)
+    {}
 
     // The identity check; false (and the error) when no run may start.
     bool Prepare(QString *error)
@@ -436,8 +436,8 @@ public:
             *error = _("The address of the web host is not valid.");
             return false;
         }
-        FTrust = CheckHostIdentity(FAddress.scheme + QStringLiteral("://") + FAddress.host +
-                                       u':' + QString::number(FAddress.port),
+        FTrust = CheckHostIdentity(FAddress.scheme + QStringLiteral("://") + FAddress.host + u':' +
+                                       QString::number(FAddress.port),
                                    FOptions);
         if (!FTrust.error.isEmpty()) {
             *error = FTrust.error;
@@ -478,9 +478,10 @@ public:
             script += QStringLiteral("set ftp:ssl-allow no\n");
         } else {
             const QString ssh =
-                QStringLiteral("ssh -a -x -o UserKnownHostsFile=%1 -o GlobalKnownHostsFile=/dev/null "
-                               "-o StrictHostKeyChecking=yes -o PubkeyAuthentication=no "
-                               "-o NumberOfPasswordPrompts=1")
+                QStringLiteral(
+                    "ssh -a -x -o UserKnownHostsFile=%1 -o GlobalKnownHostsFile=/dev/null "
+                    "-o StrictHostKeyChecking=yes -o PubkeyAuthentication=no "
+                    "-o NumberOfPasswordPrompts=1")
                     .arg(knownHosts->fileName());
             script += QStringLiteral("set sftp:connect-program ") + *LftpQuoted(ssh) + u'\n';
             script += QStringLiteral("set sftp:auto-confirm no\n");
@@ -489,7 +490,7 @@ public:
                   QStringLiteral(" -t 4\n");
         QUrl url;
         url.setScheme(FAddress.scheme == QLatin1String("sftp") ? QStringLiteral("sftp")
-                                                                : QStringLiteral("ftp"));
+                                                               : QStringLiteral("ftp"));
         url.setHost(FAddress.host);
         url.setPort(FAddress.port);
         url.setUserName(FAddress.login);
@@ -570,7 +571,8 @@ private:
 class TXmlLog
 {
 public:
-    TXmlLog() : FWriter(&FText)
+    TXmlLog()
+        : FWriter(&FText)
     {
         FWriter.setAutoFormatting(true);
         FWriter.writeStartDocument();
@@ -596,9 +598,9 @@ public:
                 Value(QStringLiteral("filename"), command.local);
                 Value(QStringLiteral("destination"), command.remote);
                 FWriter.writeStartElement(QStringLiteral("result"));
-                FWriter.writeAttribute(QStringLiteral("success"),
-                                       command.failed ? QStringLiteral("false")
-                                                      : QStringLiteral("true"));
+                FWriter.writeAttribute(QStringLiteral("success"), command.failed
+                                                                      ? QStringLiteral("false")
+                                                                      : QStringLiteral("true"));
                 FWriter.writeEndElement();
                 FWriter.writeEndElement();
             }
@@ -609,7 +611,8 @@ public:
                         messages.append(line);
                 bool holdsReply = false;
                 for (const QString &message : std::as_const(messages))
-                    holdsReply = holdsReply || (!reply.isEmpty() && message.contains(reply.left(3)));
+                    holdsReply =
+                        holdsReply || (!reply.isEmpty() && message.contains(reply.left(3)));
                 if (!reply.isEmpty() && !holdsReply)
                     messages.append(reply);
                 if (messages.isEmpty())
@@ -962,9 +965,8 @@ static std::optional<QString> TranslateCommand(const QString &line, TCommand::Ki
     return std::nullopt;
 }
 
-QString ExecFTPScriptOnHost(const QString &address, const QString &logDir,
-                            const QString &remoteDir, const QString &commands,
-                            const TTransferHostOptions &options)
+QString ExecFTPScriptOnHost(const QString &address, const QString &logDir, const QString &remoteDir,
+                            const QString &commands, const TTransferHostOptions &options)
 {
     QStringList display;
     TLftpSession session(address, options);
@@ -1027,10 +1029,8 @@ QString ListPubFiles(const QString &folder)
     QStringList queue{base};
     while (!queue.isEmpty()) {
         const QString current = queue.takeFirst();
-        const QFileInfoList entries =
-            QDir(current).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                            QDir::NoSymLinks,
-                                        QDir::Name);
+        const QFileInfoList entries = QDir(current).entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &entry : entries) {
             const QString relative = entry.absoluteFilePath().mid(base.size());
             if (kBlogData.match(relative).hasMatch() || kBuildFolder.match(relative).hasMatch())
@@ -1219,20 +1219,21 @@ TWinSCPSyncStatus SyncRemote(qint64 *process, const QString &address, const QStr
                 TCommand info;
                 info.local = local + file;
                 info.remote = file;
-                info.display = file + QStringLiteral(" | ") + QString::number(size) +
-                               QStringLiteral(" B");
+                info.display =
+                    file + QStringLiteral(" | ") + QString::number(size) + QStringLiteral(" B");
                 // The file gets its real name only once it is there whole; a host whose rename
                 // does not replace a file (SFTP) gets the old one removed first.
-                transfer.Add(TCommand::Put,
-                             QStringLiteral("put %1%2 -o %3 && (mv %3 %4 || (rm -f %4 && mv %3 %4))")
-                                 .arg(resume ? QStringLiteral("-c ") : QString(), *source, *part,
-                                      *target),
-                             info);
+                transfer.Add(
+                    TCommand::Put,
+                    QStringLiteral("put %1%2 -o %3 && (mv %3 %4 || (rm -f %4 && mv %3 %4))")
+                        .arg(resume ? QStringLiteral("-c ") : QString(), *source, *part, *target),
+                    info);
             }
             if (error.isEmpty()) {
                 if (transfer.commands.size() > (remote.isEmpty() ? 0 : 1))
                     addRun(transfer);
-                synced = !transfer.Failed() || transfer.commands.size() <= (remote.isEmpty() ? 0 : 1);
+                synced =
+                    !transfer.Failed() || transfer.commands.size() <= (remote.isEmpty() ? 0 : 1);
             }
         }
     }

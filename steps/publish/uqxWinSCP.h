@@ -110,14 +110,12 @@ int ExecWinSCPScript(qint64 *process, const QString &script, QStringList *output
 
 TWinSCPStatus TestConnection(const QString &address, const QString &logDir, const QString &folder,
                              QStringList *output, const TTransferHostOptions &options = {});
-QString ExecFTPScriptOnHost(const QString &address, const QString &logDir,
-                            const QString &remoteDir, const QString &commands,
-                            const TTransferHostOptions &options = {});
+QString ExecFTPScriptOnHost(const QString &address, const QString &logDir, const QString &remoteDir,
+                            const QString &commands, const TTransferHostOptions &options = {});
 TWinSCPSyncStatus SyncRemote(qint64 *process, const QString &address, const QString &localDir,
                              const QString &remoteDir, const QString &logDir,
                              const QString &criterion, QStringList *output,
-                             int resumeThreshold = 10000,
-                             const TTransferHostOptions &options = {});
+                             int resumeThreshold = 10000, const TTransferHostOptions &options = {});
 
 // The inventory of a local folder: "path*<size>N</size><crc32>$XXXXXXXX</crc32>" lines, CR LF.
 QString ListPubFiles(const QString &folder);

@@ -16,7 +16,7 @@
 #include <pwd.h>
 
 static QString TransferHostRun(const QString &program, const QStringList &arguments,
-                   const QByteArray &input = {})
+                               const QByteArray &input = {})
 {
     QProcess process;
     process.start(program, arguments);
@@ -170,8 +170,8 @@ FtpHost::FtpHost(const QString &folder, Tls tls)
         m_skip = QStringLiteral("the FTP test server needs root (pure-ftpd chroots its users)");
         return;
     }
-    const QString server = QStandardPaths::findExecutable(QStringLiteral("pure-ftpd"),
-                                                          {"/usr/sbin", "/usr/bin"});
+    const QString server =
+        QStandardPaths::findExecutable(QStringLiteral("pure-ftpd"), {"/usr/sbin", "/usr/bin"});
     const QString pw = QStandardPaths::findExecutable(QStringLiteral("pure-pw"));
     if (server.isEmpty() || pw.isEmpty()) {
         m_skip = QStringLiteral("pure-ftpd is not installed (scripts/install-deps)");
@@ -188,8 +188,8 @@ FtpHost::FtpHost(const QString &folder, Tls tls)
     const QString list = m_folder + QStringLiteral("/users.passwd");
     const QString db = m_folder + QStringLiteral("/users.pdb");
     const QByteArray typed = (m_password + u'\n' + m_password + u'\n').toUtf8();
-    error = TransferHostRun(pw, {"useradd", login(), "-u", "nobody", "-g", "nogroup", "-d", m_root, "-f", list},
-                typed);
+    error = TransferHostRun(
+        pw, {"useradd", login(), "-u", "nobody", "-g", "nogroup", "-d", m_root, "-f", list}, typed);
     if (error.isEmpty()) {
         // pure-pw hashes with argon2 at a cost of seconds per log-in; tests log in dozens of
         // times, so the entry gets a SHA-512 crypt hash of the same password instead.
@@ -217,10 +217,9 @@ FtpHost::FtpHost(const QString &folder, Tls tls)
         return;
     }
     m_port = FreeLoopbackPort();
-    startProcess(server, {"-S", QStringLiteral("127.0.0.1,%1").arg(m_port), "-l",
-                          "puredb:" + db, "-A", "-E", "-H", "-Y",
-                          tls == Tls::Required ? "2" : "1", "-2", pem, "-p", "40000:49999",
-                          "-O", "stats:" + m_folder + "/transfers.log"});
+    startProcess(server, {"-S", QStringLiteral("127.0.0.1,%1").arg(m_port), "-l", "puredb:" + db,
+                          "-A", "-E", "-H", "-Y", tls == Tls::Required ? "2" : "1", "-2", pem, "-p",
+                          "40000:49999", "-O", "stats:" + m_folder + "/transfers.log"});
 }
 
 SftpHost::SftpHost(const QString &folder)
@@ -246,10 +245,10 @@ SftpHost::SftpHost(const QString &folder)
 bool SftpHost::start()
 {
     // The script ends when its standard input closes, so a crashed test leaves no server.
-    const bool started = startProcess(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(ZANVO_SFTP_HOST_SCRIPT), QString::number(m_port), m_root, login(),
-         m_password, m_folder + QStringLiteral("/host_key")});
+    const bool started =
+        startProcess(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ZANVO_SFTP_HOST_SCRIPT), QString::number(m_port), m_root,
+                      login(), m_password, m_folder + QStringLiteral("/host_key")});
     return started;
 }
 

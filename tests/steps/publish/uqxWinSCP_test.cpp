@@ -60,7 +60,9 @@ TEST(TransferLineFilter, MovesTheSeparatorToColumn60AndTakesTheFolderOut)
     } cases[] = {
         {at11, {}, QStringLiteral("index.html") + QString(49, u' ') + QStringLiteral(" | 12 B")},
         {at70, {}, QString(59, u'x') + QStringLiteral(" | 5 B")},
-        {QString(59, u'y') + QStringLiteral(" | 1"), {}, QString(59, u'y') + QStringLiteral(" | 1")},
+        {QString(59, u'y') + QStringLiteral(" | 1"),
+         {},
+         QString(59, u'y') + QStringLiteral(" | 1")},
         {QStringLiteral("no separator here"), {}, QStringLiteral("no separator here")},
         // Only the first occurrence of the local folder goes, case-sensitively.
         {QStringLiteral("put: /pub/a /pub/b"), QStringLiteral("/pub/"),
@@ -117,13 +119,14 @@ QString Upload(const char *destination, bool success)
 {
     return QStringLiteral("<upload><filename value=\"/l/%1\"/><destination value=\"%1\"/>"
                           "<result success=\"%2\"/></upload>")
-        .arg(QLatin1String(destination), success ? QStringLiteral("TRUE") : QStringLiteral("false"));
+        .arg(QLatin1String(destination),
+             success ? QStringLiteral("TRUE") : QStringLiteral("false"));
 }
 
 TEST(SyncXmlLog, FailuresUploadsAndErrorLines)
 {
-    const QString attributes = QStringLiteral(
-        "<failure><message>Can't get attributes of file 'x'</message></failure>");
+    const QString attributes =
+        QStringLiteral("<failure><message>Can't get attributes of file 'x'</message></failure>");
     const QString refused =
         QStringLiteral("<failure><message>put: a.html</message><message>553 Can't open</message>"
                        "</failure>");
@@ -136,20 +139,42 @@ TEST(SyncXmlLog, FailuresUploadsAndErrorLines)
         QString pubfiles;
         QString log;
     } cases[] = {
-        {"uploads", Session(Upload("a.html", true) + Upload("b.html", false) + Upload("c/d", true)),
-         {}, true, QStringLiteral("a.html\r\nc/d\r\n"), {}},
-        {"attributes failure passed over", Session(attributes + Upload("a", true)), {}, true,
-         QStringLiteral("a\r\n"), {}},
-        {"failure without message passed over", Session(QStringLiteral("<failure/>")), {}, true,
-         {}, {}},
-        {"first real failure", Session(attributes + refused + Upload("a", true)), {}, false, {},
+        {"uploads",
+         Session(Upload("a.html", true) + Upload("b.html", false) + Upload("c/d", true)),
+         {},
+         true,
+         QStringLiteral("a.html\r\nc/d\r\n"),
+         {}},
+        {"attributes failure passed over",
+         Session(attributes + Upload("a", true)),
+         {},
+         true,
+         QStringLiteral("a\r\n"),
+         {}},
+        {"failure without message passed over",
+         Session(QStringLiteral("<failure/>")),
+         {},
+         true,
+         {},
+         {}},
+        {"first real failure",
+         Session(attributes + refused + Upload("a", true)),
+         {},
+         false,
+         {},
          QStringLiteral("put: a.html\r\n553 Can't open\r\n")},
         {"nested failure not read",
-         Session(QStringLiteral("<op><failure><message>m</message></failure></op>")), {}, true,
-         {}, {}},
-        {"error line fails", Session(Upload("a", true)),
-         {QStringLiteral("x"), QStringLiteral("Error transferring file 'a'")}, false,
-         QStringLiteral("a\r\n"), QStringLiteral("Error transferring file 'a'\r\n")},
+         Session(QStringLiteral("<op><failure><message>m</message></failure></op>")),
+         {},
+         true,
+         {},
+         {}},
+        {"error line fails",
+         Session(Upload("a", true)),
+         {QStringLiteral("x"), QStringLiteral("Error transferring file 'a'")},
+         false,
+         QStringLiteral("a\r\n"),
+         QStringLiteral("Error transferring file 'a'\r\n")},
     };
     for (const auto &c : cases) {
         const TWinSCPSyncStatus status = ReadSyncXMLLog(c.xml, c.output);
@@ -175,8 +200,8 @@ QString Listing(const QStringList &entries)
 
 TEST(TestXmlLog, FoldersDocumentRootAndFailure)
 {
-    TWinSCPStatus status = ReadTestXMLLog(
-        Listing({"..|d", ".|d", "www|D", "a.txt|-", "public_html|d", "logs|d"}));
+    TWinSCPStatus status =
+        ReadTestXMLLog(Listing({"..|d", ".|d", "www|D", "a.txt|-", "public_html|d", "logs|d"}));
     EXPECT_TRUE(status.success);
     EXPECT_EQ(status.pwd, QStringLiteral("/home/u"));
     EXPECT_FALSE(status.empty);
@@ -202,8 +227,7 @@ TEST(TestXmlLog, FoldersDocumentRootAndFailure)
 // Inventory
 
 class PubFilesTest : public TempHomeTest
-{
-};
+{};
 
 TEST_F(PubFilesTest, ListsFolderByFolderWithSizeAndChecksum)
 {
@@ -229,7 +253,8 @@ TEST_F(PubFilesTest, WindowsCodePageWhenEveryNameFitsElseUtf8WithMark)
     const QString file = filePath(QStringLiteral("inv.txt"));
     const QString latin = QStringLiteral("café.html*<size>1</size><crc32>$00000000</crc32>\r\n");
     ASSERT_TRUE(WritePubFiles(file, latin));
-    EXPECT_EQ(HostBytes(file), QByteArray("caf\xE9.html*<size>1</size><crc32>$00000000</crc32>\r\n"));
+    EXPECT_EQ(HostBytes(file),
+              QByteArray("caf\xE9.html*<size>1</size><crc32>$00000000</crc32>\r\n"));
     EXPECT_EQ(ReadTextFile(file), latin.trimmed());
 
     const QString greek = QStringLiteral("αβ.html*<size>1</size><crc32>$00000000</crc32>\r\n");
@@ -286,8 +311,9 @@ TestHost StartHost(const QString &scheme, const QString &folder)
     if (scheme == QLatin1String("sftp"))
         host.server = std::make_unique<SftpHost>(folder);
     else
-        host.server = std::make_unique<FtpHost>(
-            folder, scheme == QLatin1String("ftps") ? FtpHost::Tls::Required : FtpHost::Tls::Allowed);
+        host.server = std::make_unique<FtpHost>(folder, scheme == QLatin1String("ftps")
+                                                            ? FtpHost::Tls::Required
+                                                            : FtpHost::Tls::Allowed);
     if (host.server->ok() && scheme != QLatin1String("ftp")) {
         // The user confirmed what the host shows.
         const THostIdentity identity = ProbeHostIdentity(host.server->address(scheme));
@@ -321,8 +347,7 @@ protected:
 };
 
 class SyncProtocolTest : public TransferHostTest, public testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(SyncProtocolTest, PublishesChangesRemovalsAndLeavesTheRestAlone)
 {
@@ -346,9 +371,9 @@ TEST_P(SyncProtocolTest, PublishesChangesRemovalsAndLeavesTheRestAlone)
                                             "pages/" + quoted, "pages/été page.html"}));
     EXPECT_EQ(HostBytes(www + QStringLiteral("/pages/") + quoted), "quoted");
     EXPECT_EQ(HostBytes(www + QStringLiteral("/_iserv/blog/data/comments.xml")), "visitors");
-    EXPECT_THAT(status.pubfiles.split(CRLF, Qt::SkipEmptyParts),
-                testing::UnorderedElementsAre("index.html", "pages/été page.html",
-                                              "pages/" + quoted));
+    EXPECT_THAT(
+        status.pubfiles.split(CRLF, Qt::SkipEmptyParts),
+        testing::UnorderedElementsAre("index.html", "pages/été page.html", "pages/" + quoted));
     EXPECT_EQ(ReadTextFile(inventory()), ListPubFiles(local()).chopped(2));
     // The log shows each file with its size in the column of sizes.
     EXPECT_THAT(output.join(u'\n').toStdString(),
@@ -384,8 +409,16 @@ TEST_P(SyncProtocolTest, PublishesChangesRemovalsAndLeavesTheRestAlone)
     EXPECT_EQ(ReadTextFile(inventory()), QString());
     status = Sync(host, QStringLiteral("time"));
     ASSERT_TRUE(status.success) << status.log.toStdString();
-    EXPECT_EQ(FilesBelow(www), (QStringList{"_iserv/blog/data/comments.xml", "index.html",
-                                            "pages/été page.html"}));
+    EXPECT_EQ(FilesBelow(www),
+              (QStringList{"_iserv/blog/data/comments.xml", "index.html", "pages/été page.html"}));
+    // The password stands in no file of the runs: neither the log copies nor the temporary files.
+    for (const QString &folder : {logs(), ProgramServices().TempDir()})
+        for (const QString &file : FilesBelow(folder)) {
+            const QByteArray bytes = HostBytes(folder + u'/' + file);
+            EXPECT_FALSE(bytes.contains(host.server->password().toUtf8())) << file.toStdString();
+            EXPECT_FALSE(bytes.contains(QUrl::toPercentEncoding(host.server->password())))
+                << file.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, SyncProtocolTest, testing::Values("ftp", "ftps", "sftp"),
@@ -407,9 +440,9 @@ TEST_F(TransferHostTest, FailuresKeepTheInventory)
     WriteBytes(local() + QStringLiteral("/index.html"), "home, again");
 
     // A wrong password: the host's reply is in the log, nothing removed.
-    const QString address = host.server->address(QStringLiteral("ftp"))
-                                .replace(QUrl::toPercentEncoding(host.server->password()),
-                                         QByteArray("not-it"));
+    const QString address =
+        host.server->address(QStringLiteral("ftp"))
+            .replace(QUrl::toPercentEncoding(host.server->password()), QByteArray("not-it"));
     TWinSCPSyncStatus status = SyncRemote(nullptr, address, local(), QStringLiteral("www"), logs(),
                                           QStringLiteral("size"), &output, 10000, host.options);
     EXPECT_FALSE(status.success);
@@ -432,12 +465,41 @@ TEST_F(TransferHostTest, FailuresKeepTheInventory)
     EXPECT_EQ(HostBytes(www + QStringLiteral("/index.html")), "home");
     // Removals wait for a synchronisation that went through.
     EXPECT_TRUE(QFileInfo::exists(www + QStringLiteral("/old.html")));
+
+    // Once the host takes the file again, the removal follows; a file someone already removed
+    // is what was asked.
+    QDir(www + QStringLiteral("/index.html.filepart")).removeRecursively();
+    QFile::remove(www + QStringLiteral("/old.html"));
+    status = Sync(host, QStringLiteral("size"));
+    EXPECT_TRUE(status.success) << status.log.toStdString();
+    EXPECT_EQ(HostBytes(www + QStringLiteral("/index.html")), "home, again");
+    EXPECT_EQ(ReadTextFile(inventory()), ListPubFiles(local()).chopped(2));
+}
+
+TEST_F(TransferHostTest, AConsoleThatDoesNotStartIsNoSuccess)
+{
+    WriteBytes(local() + QStringLiteral("/index.html"), "home");
+    QDir().mkpath(logs());
+    WritePubFiles(inventory(),
+                  QStringLiteral("old.html*<size>1</size><crc32>$00000000</crc32>\r\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(filePath(QStringLiteral("no-programs-here"))));
+    const TWinSCPSyncStatus status =
+        SyncRemote(nullptr, QStringLiteral("ftp://user:pw@127.0.0.1:1"), local(),
+                   QStringLiteral("www"), logs(), QStringLiteral("size"), &output, 10000, {});
+    qputenv("PATH", path);
+    EXPECT_FALSE(status.success);
+    EXPECT_THAT(status.log.toStdString(), HasSubstr("could not be started"));
+    EXPECT_EQ(ReadTextFile(inventory()),
+              QStringLiteral("old.html*<size>1</size><crc32>$00000000</crc32>"));
+    EXPECT_TRUE(QFileInfo::exists(logs() + QStringLiteral("/SyncRemote.ftplog.xml")));
 }
 
 TEST_F(TransferHostTest, UnknownOrChangedIdentityStopsBeforeAnyTransfer)
 {
     for (const char *scheme : {"ftps", "sftp"}) {
-        TestHost host = StartHost(QLatin1String(scheme), filePath(QStringLiteral("host-") + scheme));
+        TestHost host =
+            StartHost(QLatin1String(scheme), filePath(QStringLiteral("host-") + scheme));
         if (!host.server->ok())
             GTEST_SKIP() << host.server->skipReason().toStdString();
         const QString www = host.server->makeFolder(QStringLiteral("www"));
@@ -463,7 +525,8 @@ TEST_F(TransferHostTest, UnknownOrChangedIdentityStopsBeforeAnyTransfer)
 
 TEST_F(TransferHostTest, CertificateOfATrustedAuthorityNeedsNoConfirmation)
 {
-    auto server = std::make_unique<FtpHost>(filePath(QStringLiteral("host")), FtpHost::Tls::Required);
+    auto server =
+        std::make_unique<FtpHost>(filePath(QStringLiteral("host")), FtpHost::Tls::Required);
     if (!server->ok())
         GTEST_SKIP() << server->skipReason().toStdString();
     SetHTTPCAFile(server->caFile());
@@ -565,8 +628,8 @@ TEST_F(TransferHostTest, ConnectionTestListsTheFolders)
     status = TestConnection(address, logs(), QStringLiteral("missing"), nullptr, host.options);
     EXPECT_FALSE(status.success);
     EXPECT_THAT(status.log.toStdString(), HasSubstr("550"));
-    for (const char *copy : {"TestSession.ftplog.live.txt", "TestSession.ftplog.txt",
-                             "TestSession.ftplog.xml"})
+    for (const char *copy :
+         {"TestSession.ftplog.live.txt", "TestSession.ftplog.txt", "TestSession.ftplog.xml"})
         EXPECT_TRUE(QFileInfo::exists(logs() + u'/' + QLatin1String(copy))) << copy;
 }
 
@@ -608,7 +671,8 @@ TEST_F(HostDataTest, BackupAndRestoreThroughTheConsole)
     ASSERT_TRUE(site->IS_BackupData(false, false)) << runLog();
     EXPECT_EQ(HostBytes(site->FDirOutputDesign + QStringLiteral("_iserv/poll/data/poll1.txt")),
               "votes")
-        << FilesBelow(site->FDirOutputDesign + QStringLiteral("_iserv")).join(u' ').toStdString() << runLog()
+        << FilesBelow(site->FDirOutputDesign + QStringLiteral("_iserv")).join(u' ').toStdString()
+        << runLog()
         << HostBytes(site->FDirData + QStringLiteral("_temp/ExecFTPScriptOnHost.ftplog.live.txt"))
                .toStdString();
 
