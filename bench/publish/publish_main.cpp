@@ -86,8 +86,8 @@ int main(int argc, char **argv)
                        "open --env-password %2; mirror -R --ignore-time --no-perms %3 bare")
             .arg(host.caFile(), url.toString(), site);
     // A program run to its end, its output read and dropped.
-    const auto run = [](const QString &program, const QStringList &arguments,
-                        const QString &password = {}) {
+    const auto runProgram = [](const QString &program, const QStringList &arguments,
+                               const QString &password = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!password.isEmpty())
@@ -101,8 +101,8 @@ int main(int argc, char **argv)
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     };
     const auto runBare = [&] {
-        return run(QStringLiteral("lftp"), {QStringLiteral("--norc"), QStringLiteral("-c"), bare},
-                   host.password());
+        return runProgram(QStringLiteral("lftp"),
+                          {QStringLiteral("--norc"), QStringLiteral("-c"), bare}, host.password());
     };
     const auto runSync = [&] {
         return SyncRemote(nullptr, address, site, QStringLiteral("sync"), logs,
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
         if (inventory.count(QStringLiteral("\r\n")) != 200)
             return 1;
         timer.restart();
-        if (run(QStringLiteral("cksum"), files) != 0)
+        if (runProgram(QStringLiteral("cksum"), files) != 0)
             return 1;
         cksumTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
