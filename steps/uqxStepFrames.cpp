@@ -4,6 +4,7 @@
 #include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
+#include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxDialogHooks.h"
 
 void RegisterStepFrames()
@@ -11,6 +12,8 @@ void RegisterStepFrames()
     // The frames read which dialogs are there when they are made.
     InstallDialogHooks();
     InstallShopDialogs();
+    // The server services' scripts reach the host through the publication's transfer program.
+    InstallHostTransferRunner();
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
