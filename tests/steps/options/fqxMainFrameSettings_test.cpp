@@ -6,12 +6,14 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/forms/fqxDialogGoogleParam.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +247,30 @@ TEST_F(OptionsStepTest, VerificationDisplayFollowsTheMethod)
     EXPECT_FALSE(frame->btnGoogleChangeMethod->isVisibleTo(frame));
     frame->cbxGoogleDiagMethod->setCurrentIndex(0);
     EXPECT_EQ(site().GoogleDiagMetaTag(), u"abc123"_s);
+}
+
+TEST_F(OptionsStepTest, TheVerificationDialogStoresTheAcceptedValueOnly)
+{
+    start();
+    site().SetGoogleDiagMethod(2);
+    go(6);
+    ASSERT_TRUE(frame->btnGoogleChangeMethod->isVisibleTo(frame));
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &param = static_cast<TQxDialogGoogleParam &>(dialog);
+        param.edtParam->setText(u"  Google0123456789abcdef.html "_s);
+        param.btnOK->click();
+    });
+    frame->btnGoogleChangeMethod->click();
+    EXPECT_EQ(site().GoogleDiagFilename(), u"google0123456789abcdef.html"_s);
+    EXPECT_EQ(frame->edtGoogleDiag->text(), u"google0123456789abcdef.html"_s);
+    EXPECT_TRUE(frame->btnGoogleChangeMethod2->isVisibleTo(frame));
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &param = static_cast<TQxDialogGoogleParam &>(dialog);
+        param.edtParam->setText(u"other.html"_s);
+        param.btnCancel->click();
+    });
+    frame->btnGoogleChangeMethod2->click();
+    EXPECT_EQ(site().GoogleDiagFilename(), u"google0123456789abcdef.html"_s);
 }
 
 TEST_F(OptionsStepTest, SmartphoneWidthsFallBackWithoutWriting)
