@@ -6,6 +6,8 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "steps/forms/fqxDialogGoogleParam.h"
 
 #include "support/FileBytes.h"
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -46,6 +50,15 @@ public:
     }
     static inline QList<int> tags;
 };
+
+// The document's values: some of the model's getters add the empty element they read from (the
+// "googlebot", "iserv" and "host" elements), which holds no value.
+QString DocumentValues(const TQxSite &site)
+{
+    QString xml = site.FXMLData->GenerateXML();
+    static const QRegularExpression empty(u"\\s*<[A-Za-z_]+/>"_s);
+    return xml.remove(empty);
+}
 
 class OptionsStepTest : public SiteTest
 {
@@ -121,6 +134,17 @@ TEST_F(OptionsStepTest, TagsChooseThePageAndOtherTagsKeepIt)
     EXPECT_EQ(frame->FSelectedMenuLabel->objectName(), u"lylSmartPhone"_s);
 }
 
+TEST_F(OptionsStepTest, EveryLoaderLeavesTheDocumentAsItWas)
+{
+    start();
+    QScopedValueRollback updating(frame->FUpdating, true);
+    for (const auto &[name, loader] : TQxMainFrameSettings::LoadingPass()) {
+        const QString before = DocumentValues(site());
+        (frame->*loader)(site());
+        EXPECT_EQ(DocumentValues(site()), before) << name;
+    }
+}
+
 TEST_F(OptionsStepTest, AStoredTabBeyondTheLastOpensTheLastPage)
 {
     start(kPlainSite, 99);
@@ -130,9 +154,11 @@ TEST_F(OptionsStepTest, AStoredTabBeyondTheLastOpensTheLastPage)
 TEST_F(OptionsStepTest, ASecondActivationReloadsNothingAndAModificationReloadsAll)
 {
     start();
+    const QString before = DocumentValues(site());
     go(3);
     EXPECT_TRUE(frame->FSkipOnActivate);
     EXPECT_FALSE(site().Modified()) << "loading writes nothing";
+    EXPECT_EQ(DocumentValues(site()), before);
     frame->edtGoogleAPIKey->blockSignals(true);
     frame->edtGoogleAPIKey->setText(u"shown only"_s);
     frame->edtGoogleAPIKey->blockSignals(false);
@@ -337,6 +363,14 @@ TEST_F(OptionsStepTest, IServiceRowsCarryTheCapabilityMarks)
     ASSERT_EQ(frame->FchkIServices.size(), 5);
     for (const auto &row : std::as_const(frame->FchkIServices))
         EXPECT_TRUE(row.Status->property("marked").toBool()) << "no PHP test yet";
+    site().SetIServCap(u"php"_s, icvYes);
+    site().SetIServCap(u"phpmail"_s, icvNo);
+    frame->UpdateIServiceMarkers();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frame->FchkIServices[i].Status->property("marked").toBool(), i == 1 || i == 2)
+            << "only the rows that send mail need phpmail: " << i;
+    frame->UpdateIServiceCapLabel();
+    EXPECT_TRUE(frame->lblISerCapPHP->Text().contains(u"not the mail function"_s));
     // The row shows a state the site does not hold: the menu click corrects it silently.
     frame->SetIServiceRowState(1, !site().UseISForm2mail());
     site().SetModified(false);
