@@ -354,15 +354,15 @@ void TQxMainFrameSettings::BuildIServicesRows()
     sbxIServices->setObjectName(u"sbxIServices"_s);
     sbxIServices->setMinimumHeight(180);
     sbxIServicesBody = new QWidget(sbxIServices);
-    sbxIServicesBody->setMinimumSize(480, 170);
+    sbxIServicesBody->setMinimumSize(400, 170);
     sbxIServices->setWidget(sbxIServicesBody);
     layout->addWidget(sbxIServices);
     imgISNoCap = new QLabel(page->widget());
     imgISNoCap->setObjectName(u"imgISNoCap"_s);
-    imgISNoCap->setPixmap(ProgramIcon(u"alert-circle-outline"_s).pixmap(10, 10));
+    imgISNoCap->setPixmap(ProgramIcon(u"alert-circle-orange"_s).pixmap(10, 10));
     imgISNoCap->hide();
     const char *pictures[] = {"imgISBlog", "imgISForm", "imgISML", "imgISPoll", "imgISDFiles"};
-    const char *icons[] = {"post-outline", "form-select", "email-multiple-outline",
+    const char *icons[] = {"text-box-outline", "form-textbox", "email-outline",
                            "poll", "download-outline"};
     for (int i = 0; i < 5; ++i) {
         auto *picture = new QLabel(sbxIServicesBody);
@@ -472,8 +472,9 @@ void TQxMainFrameSettings::UpdateIServiceCapLabel()
         *site, TQxSite::kRowHostName,
         ini.ReadString(u"WebHost"_s, u"HostName"_s, _("<Customize>")));
     const QString ftpServer = site->HostFTPServer();
-    lblISerCapPHP->SetText(IServiceCapText(php, phpMail, hostName, ftpServer,
-                                           TQxSite::GetHostIServCap(hostName, u"phpmail"_s)));
+    QString text = IServiceCapText(php, phpMail, hostName, ftpServer,
+                                   TQxSite::GetHostIServCap(hostName, u"phpmail"_s));
+    lblISerCapPHP->SetText(text.replace(u"\r\n"_s, u"<br>"_s));
     if (php == icvYes) {
         const bool data = site->UseIServiceData();
         for (QWidget *control : {chkISAutoBackup, btnIServBackupData, btnIServRestoreData})

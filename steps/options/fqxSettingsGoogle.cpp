@@ -81,6 +81,7 @@ void TQxMainFrameSettings::BuildGoogleTab()
     Heading(body, layout, _("Google Analytics"));
     HTMLabel6 = Html(body, layout, "HTMLabel6", advice(4));
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     edtGoogleAnalyticsCode = new QLineEdit(body);
     edtGoogleAnalyticsCode->setObjectName(u"edtGoogleAnalyticsCode"_s);
     edtGoogleAnalyticsCode->setPlaceholderText(u"G-XXXXXXXXXX"_s);
@@ -102,6 +103,7 @@ void TQxMainFrameSettings::BuildGoogleTab()
     Heading(body, layout, _("Google Site Verification"));
     HTMLabel5 = Html(body, layout, "HTMLabel5", advice(3));
     auto *method = new QFormLayout;
+    method->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxGoogleDiagMethod = new QComboBox(body);
     cbxGoogleDiagMethod->setObjectName(u"cbxGoogleDiagMethod"_s);
     cbxGoogleDiagMethod->addItems(DiagMethods());
@@ -411,6 +413,8 @@ void TQxMainFrameSettings::LoadSitemapRss(TQxSite &site)
     chkSitemapImgCatalog->setChecked(site.SitemapImgCatalog());
     chkSitemapImgAlbum->setChecked(site.SitemapImgAlbum());
     chkRSSGenerate->setChecked(site.UseRSS());
+    HTMLabel12->SetText(site.GetAdviceMsg(15, true, true));
+    HTMLabel7->SetText(site.GetAdviceMsg(5, true, true));
     UpdateSitemapControls();
 }
 
@@ -422,4 +426,8 @@ void TQxMainFrameSettings::LoadGoogle(TQxSite &site)
     chkGooglebotNoImageIndex->setChecked(site.UseGoogleNoImageIndex());
     chkGooglebotNoTranslate->setChecked(site.UseGoogleNoTranslate());
     edtGoogleAPIKey->setText(site.GoogleApiKey());
+    // The advice needs a site, which the frame is made without.
+    HTMLabel5->SetText(site.GetAdviceMsg(3, true, true));
+    HTMLabel6->SetText(site.GetAdviceMsg(4, true, true));
+    HTMLabel10->SetText(site.GetAdviceMsg(12, true, true));
 }

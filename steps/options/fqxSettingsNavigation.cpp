@@ -185,11 +185,12 @@ void TQxMainFrameSettings::BuildNavigationTab()
     scrollHead->addWidget(lblNewScrollbars);
     scrollHead->addStretch();
     layout->addLayout(scrollHead);
+    // The options go under the box so that the page stays as narrow as its texts.
     auto *scrollRow = new QHBoxLayout;
     chkUseCustomScrollbars =
-        Box(body, scrollRow, "chkUseCustomScrollbars", _("Custom configuration"));
+        Box(body, layout, "chkUseCustomScrollbars", _("Custom configuration"));
     AutoSizeCheckBox(chkUseCustomScrollbars);
-    scrollRow->addSpacing(32);
+    scrollRow->addSpacing(24);
     pnlScrollbarsOptions = new QFrame(body);
     pnlScrollbarsOptions->setObjectName(u"pnlScrollbarsOptions"_s);
     auto *options = new QHBoxLayout(pnlScrollbarsOptions);
@@ -478,6 +479,7 @@ void TQxMainFrameSettings::LoadParagLinkAndSmartphone(TQxSite &site)
 
 void TQxMainFrameSettings::LoadIntroPageButton(TQxSite &site)
 {
+    htmSitePageIntroLabel->SetText(site.GetAdviceMsg(10, true, true));
     btnSitePageIntro->setText(
         IntroPageButtonCaption(!site.SiteIntroPageUID().isEmpty(), GetUILanguage() == u"en"_s));
 }

@@ -57,6 +57,7 @@ void TQxMainFrameSettings::BuildProgramTab()
 
     Heading(body, layout, _("User interface"));
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxUILang = new QComboBox(body);
     cbxUILang->setObjectName(u"cbxUILang"_s);
     QStringList languages;
@@ -91,6 +92,7 @@ void TQxMainFrameSettings::BuildProgramTab()
     auto *toolbar = new QGroupBox(_("Design toolbar buttons"), body);
     toolbar->setObjectName(u"gbxDesignToolbar"_s);
     auto *toolbarForm = new QFormLayout(toolbar);
+    toolbarForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxDesignToolbarAlign = new QComboBox(toolbar);
     cbxDesignToolbarAlign->setObjectName(u"cbxDesignToolbarAlign"_s);
     cbxDesignToolbarAlign->addItems({_("Left"), _("Right")});
@@ -115,6 +117,7 @@ void TQxMainFrameSettings::BuildProgramTab()
 
     Heading(body, layout, _("Date format"));
     auto *dateForm = new QFormLayout;
+    dateForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxUserDateFormat = new QComboBox(body);
     cbxUserDateFormat->setObjectName(u"cbxUserDateFormat"_s);
     cbxUserDateFormat->addItems({_("Date (dd/mm/yyyy)"), _("Date (mm/dd/yyyy)")});

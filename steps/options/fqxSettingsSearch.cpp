@@ -116,6 +116,7 @@ void TQxMainFrameSettings::BuildSearchTab()
                             _("Display only results containing all the searched words"));
     chkSEFastSearch = Box(tabSEResults, basic, "chkSEFastSearch",
                           _("Use a quick search without displaying sub-results"));
+    basic->addStretch();
     pgcSEResultOptions->addWidget(tabSEResults);
 
     tabSE2Results = new QWidget(pgcSEResultOptions);
@@ -143,6 +144,7 @@ void TQxMainFrameSettings::BuildSearchTab()
     limit->addStretch();
     catalog->addLayout(limit);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxSE2FormPos = List(tabSE2Results, "cbxSE2FormPos",
                          {_("aside the results"), _("after the results")});
     form->addRow(_("Form"), cbxSE2FormPos);
@@ -165,6 +167,7 @@ void TQxMainFrameSettings::BuildSearchTab()
     chkSE2MinPriceFilter = Box(tabSE2Results, catalog, "chkSE2MinPriceFilter", _("Minimum price"));
     chkSE2MaxPriceFilter = Box(tabSE2Results, catalog, "chkSE2MaxPriceFilter", _("Maximum price"));
     auto *sortForm = new QFormLayout;
+    sortForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     cbxSE2DefaultSort =
         List(tabSE2Results, "cbxSE2DefaultSort",
              {_("Sort by prices from the lowest to the highest"),
@@ -172,6 +175,7 @@ void TQxMainFrameSettings::BuildSearchTab()
               _("No sort (displayed using the order of the catalogs)")});
     sortForm->addRow(_("Sort used by default"), cbxSE2DefaultSort);
     catalog->addLayout(sortForm);
+    catalog->addStretch();
     pgcSEResultOptions->addWidget(tabSE2Results);
 
     Heading(body, layout, _("Event tracking"));
