@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QIcon>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,8 +64,17 @@ void TQxMainFrameSettings::BuildProgramTab()
     cbxUILang->setObjectName(u"cbxUILang"_s);
     QStringList languages;
     AddUILanguages(languages);
-    for (const QString &entry : std::as_const(languages))
-        cbxUILang->addItem(entry.section(u'=', 0, 0), entry);
+    // Each language beside its flag; the templates hold them as SVG, a missing one leaves the name.
+    cbxUILang->setIconSize(QSize(24, 18));
+    const QString flags = ProgramServices().TemplatesDir() + u"images/flags/"_s;
+    for (const QString &entry : std::as_const(languages)) {
+        const QString code = entry.section(u'=', 1);
+        QIcon flag;
+        for (const QString &ext : {u".png"_s, u".svg"_s})
+            if (flag.isNull() && QFileInfo::exists(flags + code + ext))
+                flag = QIcon(flags + code + ext);
+        cbxUILang->addItem(flag, entry.section(u'=', 0, 0), entry);
+    }
     cbxUILang->setCurrentIndex(SelectEntryByValue(languages, GetUILanguage(), true));
     form->addRow(_("Language"), cbxUILang);
     layout->addLayout(form);

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
+#include "editor/uqxEditorHooks.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
@@ -325,12 +326,22 @@ TEST_F(OptionsStepTest, SmartphoneWidthsFallBackWithoutWriting)
 
 TEST_F(OptionsStepTest, NavigationShortcuts)
 {
+    const auto saved = EditorHooks().DialogSiteMenu;
+    QList<TQxTopic *> menus;
+    EditorHooks().DialogSiteMenu = [&](const TQxDialogSiteMenuArgs &args) {
+        menus.append(args.ATopic);
+        return TQxDialogSiteMenuResult();
+    };
     start(QString());
     go(12);
     EXPECT_EQ(frame->btnSitePageIntro->text(), u"Add an introduction page"_s);
-    frame->btnEditMenu->click(); // no topic: no dialog, nothing happens
+    ASSERT_EQ(site().GetHomePage(), nullptr);
+    frame->btnEditMenu->click();
+    EXPECT_TRUE(menus.isEmpty()) << "no topic: no menu dialog";
     frame->btnGotoFatFooter->click();
-    EXPECT_EQ(RecordingTopics::tags, QList<int>({-17}));
+    frame->btnSitePageIntro->click();
+    EXPECT_EQ(RecordingTopics::tags, QList<int>({-17, 8}));
+    EditorHooks().DialogSiteMenu = saved;
 }
 
 TEST_F(OptionsStepTest, ProgramSettings)
