@@ -230,6 +230,24 @@ TEST_F(OptionsStepTest, SearchTypeAndLimit)
     EXPECT_FALSE(frame->chkSEUseCart->isEnabled()) << "the site has no cart";
 }
 
+TEST_F(OptionsStepTest, TheCartButtonNeedsACartAndTheCatalogueDisplay)
+{
+    start(u"<topic uid=\"shop\" type=\"catalogue\"><general><name>Shop</name><title>Shop</title>"
+          "<useprice>1</useprice><usecart>1</usecart></general></topic>"_s);
+    ASSERT_TRUE(site().IsCartUsed());
+    // The catalogue display reads as off unless the catalogue search is the one stored.
+    site().SetSE_Type(u"catalog"_s);
+    go(3);
+    EXPECT_TRUE(frame->rbtSE2->isChecked());
+    EXPECT_TRUE(frame->chkSEUseCart->isEnabled());
+    frame->chkSECatalogDisplay->click();
+    EXPECT_FALSE(site().SE_UseCatalogDisplay());
+    EXPECT_FALSE(frame->chkSEUseCart->isEnabled());
+    frame->chkSECatalogDisplay->click();
+    frame->chkSEUseCart->click();
+    EXPECT_FALSE(site().SE_UseCart());
+}
+
 TEST_F(OptionsStepTest, SitemapRulesAndPictureSize)
 {
     start();
@@ -357,6 +375,10 @@ TEST_F(OptionsStepTest, ProgramSettings)
     EXPECT_EQ(ini().ReadString(u"General"_s, u"Language"_s, {}), u"fr"_s);
     EXPECT_TRUE(frame->lblUILangHint->isVisibleTo(frame));
     site().SetModified(false);
+    frame->chkHideSidebar->click();
+    EXPECT_TRUE(ini().ReadBool(u"General"_s, u"HideSidebar"_s, false));
+    emit frame->cbxDesignToolbarSize->activated(2);
+    EXPECT_EQ(ini().ReadInteger(u"General"_s, u"DesignToolbarSize"_s, 0), 2);
     frame->rbtColorModeDark->click();
     EXPECT_TRUE(DarkColorScheme());
     frame->rbtColorModeLight->click();
