@@ -1,5 +1,6 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/options/fqxMainFrameSettings.h"
 #include "steps/shop/fqxMainFrameBiz.h"
 #include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
@@ -24,6 +25,9 @@ void RegisterStepFrames()
         30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
+    RegisterStepFrame(45, [](QWidget *owner) -> TQxCustomMainForm * {
+        return new TQxMainFrameSettings(owner);
+    });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {
         auto *topics = qobject_cast<TQxMainFrameTopics *>(&frame);
         return topics && !topics->IsEditorActive();

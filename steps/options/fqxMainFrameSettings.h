@@ -1,0 +1,219 @@
+#pragma once
+
+#include "app/fqxCustomForm.h"
+#include "model/uqxSite.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class TDzHTMLText;
+class TNKColorBox;
+class TShape;
+
+// The options step: a side menu of thirteen pages of the site's advanced settings and the
+// program's own. Every control writes its setting at once; the frame keeps no copy. It reads the
+// whole site again at its first activation after any change of the site.
+class TQxMainFrameSettings : public TQxCustomMainForm
+{
+    Q_OBJECT
+
+public:
+    explicit TQxMainFrameSettings(QWidget *owner = nullptr);
+    ~TQxMainFrameSettings() override;
+
+    void OnActivate(bool bActivate, int Tag) override;
+    int OnContextHelp() override;
+    void ShowSidePanel(bool bShow) override;
+    bool IsSidePanelVisible() override;
+
+    // Opens the page of an activation's tag; other tags keep the page shown.
+    void SelectTabByTag(int Tag);
+    // The click of a menu entry, also called with an entry by links and tags.
+    void OnSubMenuClick(QObject *Sender);
+
+    // One loader of the loading pass: the pages fill their controls in the order of the table.
+    using TTabLoader = void (TQxMainFrameSettings::*)(TQxSite &site);
+    static const std::vector<std::pair<const char *, TTabLoader>> &LoadingPass();
+
+    // The i-Services rows (service order 0 to 4: blog, form to mail, mailing list, poll,
+    // downloads).
+    struct TIServiceRow
+    {
+        QCheckBox *Check = nullptr;
+        QLabel *Configure = nullptr;
+        QLabel *Help = nullptr;
+        QLabel *Status = nullptr;
+    };
+    void AddIServiceRow(const QString &caption, bool state, int index, QLabel *picture);
+    void SetIServiceRowState(int index, bool state);
+    void UpdateIServiceMarkers();
+    void UpdateIServiceCapLabel();
+    // Filled by the i-Services page; a row's click is its own.
+    std::function<void(int index)> FOnISCheck, FOnISConfigure, FOnISHelp;
+
+    void UpdateVerificationAndRuleFiles();
+    void UpdateSitemapControls();
+
+    // The page named like the entry, "lyl" for "tab", in any case; null when there is none.
+    QWidget *PageOfEntry(const QString &entryName) const;
+
+    bool FUpdating = false;
+    QToolButton *FSelectedMenuLabel = nullptr;
+    QList<TIServiceRow> FchkIServices;
+
+    QFrame *pnlSidebar = nullptr;
+    TShape *shpST = nullptr;
+    QFrame *pnlContent = nullptr;
+    QLabel *lblMainTitle = nullptr;
+    QStackedWidget *tabWebsiteSettings = nullptr;
+    QList<QToolButton *> FMenuEntries;
+
+    // Search.
+    QRadioButton *rbtSE1 = nullptr, *rbtSE2 = nullptr, *rbtSENone = nullptr;
+    QStackedWidget *pgcSEResultOptions = nullptr;
+    QWidget *tabSEResults = nullptr, *tabSE2Results = nullptr;
+    QCheckBox *chkSEEventGA = nullptr, *chkSEEventFBPixel = nullptr;
+    TDzHTMLText *htmSEEventGA = nullptr, *htmSEEventFBPixel = nullptr;
+    QCheckBox *chkSEDisplayInfoLine = nullptr, *chkSEBoldLinks = nullptr,
+              *chkSEAllWordsOnly = nullptr, *chkSEFastSearch = nullptr;
+    QCheckBox *chkSEAllWordsOnly2 = nullptr, *chkSEUseCart = nullptr,
+              *chkSE2ShowReferences = nullptr, *chkSECatalogDisplay = nullptr,
+              *chkSEMaxResults = nullptr;
+    QLineEdit *edtSEMaxResults = nullptr;
+    QLabel *lblSEMaxResults = nullptr, *lblSE2ImgSize = nullptr, *lblNewSE2ImgSize = nullptr;
+    QComboBox *cbxSE2FormPos = nullptr, *cbxSE2ImgSize = nullptr, *cbxSE2DefaultSort = nullptr;
+    QCheckBox *chkSE2UseCatalogFilter = nullptr, *chkSE2OrderByPrice = nullptr,
+              *chkSE2MinPriceFilter = nullptr, *chkSE2MaxPriceFilter = nullptr;
+
+    // Google services.
+    QLineEdit *edtGoogleAnalyticsCode = nullptr, *edtGoogleUACode = nullptr,
+              *edtGoogleDiag = nullptr, *edtGoogleAPIKey = nullptr;
+    QCheckBox *chkGoogleIPAnonym = nullptr, *chkGooglebotNoImageIndex = nullptr,
+              *chkGooglebotNoTranslate = nullptr;
+    QComboBox *cbxGoogleDiagMethod = nullptr;
+    QLabel *lblGoogleDiag = nullptr;
+    QPushButton *btnGoogleChangeMethod = nullptr, *btnGoogleChangeMethod2 = nullptr;
+    TDzHTMLText *HTMLabel4 = nullptr, *HTMLabel5 = nullptr, *HTMLabel6 = nullptr,
+                *HTMLabel10 = nullptr;
+
+    // Sitemap and RSS.
+    QCheckBox *chkUseSitemap = nullptr, *chkAddProductToSitemap = nullptr,
+              *chkUseSitemapImg = nullptr;
+    QFrame *pnlSitemapImg = nullptr;
+    QRadioButton *rbtSitemapImgIntegrated = nullptr, *rbtSitemapImgSeparated = nullptr;
+    QComboBox *cbxSitemapImgMinSize = nullptr;
+    QCheckBox *chkSitemapImgPage = nullptr, *chkSitemapImgCatalog = nullptr,
+              *chkSitemapImgAlbum = nullptr, *chkRSSGenerate = nullptr;
+    TDzHTMLText *HTMLabel7 = nullptr, *HTMLabel8 = nullptr, *HTMLabel12 = nullptr,
+                *HTMLabel13 = nullptr, *HTMLabel14 = nullptr;
+
+    // Site navigation.
+    QLabel *lblSiteMenu = nullptr, *Label18 = nullptr, *NKLabel24 = nullptr,
+           *lylSitePageIntroTitle = nullptr, *lblNewScrollbars = nullptr;
+    QPushButton *btnEditMenu = nullptr, *btnGotoFatFooter = nullptr,
+                *btnGotoSmallFooter = nullptr, *btnBackToTopBtn = nullptr,
+                *btnSitePageIntro = nullptr;
+    TDzHTMLText *htmSitePageIntroLabel = nullptr;
+    QCheckBox *chkShowParagLinkBtn = nullptr, *chkUseCustomScrollbars = nullptr;
+    QFrame *pnlParagLinkBtn = nullptr, *pnlScrollbarsOptions = nullptr;
+    QRadioButton *rbtOpenParagLink = nullptr, *rbtCopyParagLink = nullptr;
+    QComboBox *cbxScrollbarWidth = nullptr;
+    TNKColorBox *lycScrollbarThumbColor = nullptr, *lycScrollbarBkgColor = nullptr;
+
+    // Smartphone.
+    QLabel *lblBrowserNavbarColor = nullptr, *lblSafariNavbarColor = nullptr,
+           *lylSiteMobileNav = nullptr;
+    TNKColorBox *lycBrowserNavbarColor = nullptr;
+    QComboBox *cbxSafariNavbarColor = nullptr, *cbxMinWidthParallax = nullptr,
+              *cbxMinWidthFullVH = nullptr, *cbxNoMobileFloatWidth = nullptr;
+    QCheckBox *chkNoPhoneDetection = nullptr, *chkNoMobileParallax = nullptr,
+              *chkNoMobileFullVH = nullptr, *chkNoMobileFloatObject = nullptr,
+              *chkNoMobileParagEffect = nullptr, *chkNoBkgVideoOnSmarphones = nullptr,
+              *chkLowResMobileAnim = nullptr;
+    QFrame *pnlNoMobileParallax = nullptr, *pnlNoMobileFullVH = nullptr,
+           *pnlNoMobileFloatObject = nullptr, *pnlLowResMobile = nullptr;
+    QLineEdit *edtLowResMobile = nullptr;
+
+    // i-Services (the rows only; the page's own controls are added with it).
+    QScrollArea *sbxIServices = nullptr;
+    QWidget *sbxIServicesBody = nullptr;
+    TDzHTMLText *lblISerCapPHP = nullptr;
+    QLabel *imgISNoCap = nullptr;
+    QList<QLabel *> FISPictures;
+    QWidget *chkISAutoBackup = nullptr, *btnIServBackupData = nullptr,
+            *btnIServRestoreData = nullptr;
+
+    // Program settings.
+    QComboBox *cbxUILang = nullptr, *cbxDesignToolbarAlign = nullptr,
+              *cbxDesignToolbarSize = nullptr, *cbxUserDateFormat = nullptr;
+    QLabel *lblUILangHint = nullptr, *lblNewDesigntoolbar = nullptr;
+    QRadioButton *rbtColorModeAuto = nullptr, *rbtColorModeLight = nullptr,
+                 *rbtColorModeDark = nullptr;
+    QCheckBox *chkSpellChecking = nullptr, *chkHideSidebar = nullptr,
+              *chkOldBackupWarning = nullptr, *chkHtaccessWarning = nullptr;
+
+    // Handlers of the pages.
+    void rbtSETypeChange();
+    void chkSEAllWordsOnlyClick(QCheckBox *sender);
+    void chkSEMaxResultsClick();
+    void chkSECatalogDisplayClick();
+    void ApplyCartRule();
+    void edtGoogleAnalyticsCodeChange(QLineEdit *sender);
+    void cbxGoogleDiagMethodChange();
+    void btnGoogleChangeMethodClick();
+    void chkUseSitemapClick();
+    void chkAddProductToSitemapClick();
+    void cbxSitemapImgMinSizeChange();
+    void btnEditMenuClick();
+    void btnSitePageIntroClick();
+    void cbxUILangChange();
+    void rbtColorModeAutoClick(QRadioButton *sender);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The editing protocol: a site value is written through its accessor at once, never while
+    // the controls are being filled, and only with a site open.
+    void EditSite(const std::function<void(TQxSite &site)> &write);
+
+private:
+    QWidget *AddPage(const char *name, const QString &caption, QVBoxLayout *&layout);
+    void BuildSidebar();
+    void BuildPages();
+    void BuildSearchTab();
+    void BuildGoogleTab();
+    void BuildRssTab();
+    void BuildNavigationTab();
+    void BuildSmartphoneTab();
+    void BuildIServicesRows();
+    void BuildProgramTab();
+    void PlaceMarker();
+    void GotoTopics(int Tag);
+
+    void LoadBrowserColors(TQxSite &site);
+    void LoadSearch(TQxSite &site);
+    void LoadPhoneSwitch(TQxSite &site);
+    void LoadVerification(TQxSite &site);
+    void LoadSitemapRss(TQxSite &site);
+    void LoadIServices(TQxSite &site);
+    void LoadGoogle(TQxSite &site);
+    void LoadScrollbars(TQxSite &site);
+    void LoadParagLinkAndSmartphone(TQxSite &site);
+    void LoadIntroPageButton(TQxSite &site);
+    void LoadProgramSettings(TQxSite &site);
+
+    int FIServiceRowTop = 10;
+};
