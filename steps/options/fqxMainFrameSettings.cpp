@@ -217,6 +217,7 @@ void TQxMainFrameSettings::BuildPages()
     BuildNavigationTab();
     BuildSmartphoneTab();
     BuildProgramTab();
+    BuildSecurityTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -239,9 +240,12 @@ TQxMainFrameSettings::LoadingPass()
     // The order matters: later loaders read what earlier ones set (the tracking ids of the
     // Google page enable the search page's event boxes, the robots switch the sitemap rules).
     static const std::vector<std::pair<const char *, TTabLoader>> pass = {
+        {"security switches", &TQxMainFrameSettings::LoadSecuritySwitches},
         {"browser colours", &TQxMainFrameSettings::LoadBrowserColors},
         {"search", &TQxMainFrameSettings::LoadSearch},
+        {"robots and PHP session", &TQxMainFrameSettings::LoadRobotsAndSession},
         {"phone numbers", &TQxMainFrameSettings::LoadPhoneSwitch},
+        {"secure site", &TQxMainFrameSettings::LoadSecureSite},
         {"site verification", &TQxMainFrameSettings::LoadVerification},
         {"sitemap and RSS", &TQxMainFrameSettings::LoadSitemapRss},
         {"i-Services", &TQxMainFrameSettings::LoadIServices},

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -166,6 +167,23 @@ public:
     QCheckBox *chkSpellChecking = nullptr, *chkHideSidebar = nullptr,
               *chkOldBackupWarning = nullptr, *chkHtaccessWarning = nullptr;
 
+    // Security and HTML.
+    QCheckBox *chkDisableRobots = nullptr, *chkDisableRightClick = nullptr,
+              *chkEncryptEmailInForms = nullptr, *chkEnableCaptcha = nullptr,
+              *chkUseSSL = nullptr, *chkUsePhpSessionStart = nullptr;
+    QPushButton *lylCaptchaConfig = nullptr, *btnHtmlHead = nullptr, *PngSpeedButton1 = nullptr,
+                *sbtWatermarkPics = nullptr;
+    QDateTimeEdit *dtpSSLExpDate = nullptr;
+    QToolButton *sbtCheckSSLExpDate = nullptr, *imgSSLHelp = nullptr;
+    TDzHTMLText *HTMLabel11 = nullptr, *lylWatermarks = nullptr;
+    void chkEncryptEmailInFormsClick();
+    void chkEnableCaptchaClick();
+    void chkUseSSLClick();
+    void sbtCheckSSLExpDateClick();
+    void btnHtmlHeadClick();
+    // Asks the host for the certificate's expiry date (0 when it cannot tell); tests replace it.
+    static std::function<TDateTime(const TQxSite &site)> FSSLDateProbe;
+
     // Handlers of the pages.
     void rbtSETypeChange();
     void chkSEAllWordsOnlyClick(QCheckBox *sender);
@@ -200,6 +218,12 @@ private:
     void BuildSmartphoneTab();
     void BuildIServicesRows();
     void BuildProgramTab();
+    void BuildSecurityTab();
+    void LoadSecuritySwitches(TQxSite &site);
+    void LoadRobotsAndSession(TQxSite &site);
+    void LoadSecureSite(TQxSite &site);
+    void ShowSSLControls(bool on);
+    void OpenCaptchaDialog(bool fromCheckBox);
     void PlaceMarker();
     void GotoTopics(int Tag);
 
