@@ -218,6 +218,7 @@ void TQxMainFrameSettings::BuildPages()
     BuildSmartphoneTab();
     BuildProgramTab();
     BuildSecurityTab();
+    BuildRulesTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -251,6 +252,7 @@ TQxMainFrameSettings::LoadingPass()
         {"i-Services", &TQxMainFrameSettings::LoadIServices},
         {"Google services", &TQxMainFrameSettings::LoadGoogle},
         {"scrollbars", &TQxMainFrameSettings::LoadScrollbars},
+        {"error pages", &TQxMainFrameSettings::LoadErrorPages},
         {"paragraph link and smartphone", &TQxMainFrameSettings::LoadParagLinkAndSmartphone},
         {"introduction page", &TQxMainFrameSettings::LoadIntroPageButton},
         {"program settings", &TQxMainFrameSettings::LoadProgramSettings},

@@ -20,6 +20,8 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 class TDzHTMLText;
 class TNKColorBox;
@@ -184,6 +186,21 @@ public:
     // Asks the host for the certificate's expiry date (0 when it cannot tell); tests replace it.
     static std::function<TDateTime(const TQxSite &site)> FSSLDateProbe;
 
+    // Robots, .htaccess and error pages.
+    QCheckBox *chkRobotsAuto = nullptr, *chkUseErrorPages = nullptr;
+    QStackedWidget *CardPanelRobots = nullptr, *CardPanelHtaccess = nullptr;
+    QFrame *pnlErrorPages = nullptr;
+    QTreeWidget *lvwHttpErrors = nullptr;
+    // The user's rule file of the data folder: "robots.txt", or "htaccess.txt" for .htaccess.
+    QString RuleFileName(bool robots) const;
+    void UpdateRuleFileCards();
+    void btnRobotsAddFileClick(bool robots);
+    void btnRobotsCreateNewClick(bool robots);
+    void btnRobotsEditClick(bool robots);
+    void btnRobotsDeleteClick(bool robots);
+    void lvwHttpErrorsItemChecked(QTreeWidgetItem *row);
+    void lvwHttpErrorsDblClick();
+
     // Handlers of the pages.
     void rbtSETypeChange();
     void chkSEAllWordsOnlyClick(QCheckBox *sender);
@@ -219,6 +236,11 @@ private:
     void BuildIServicesRows();
     void BuildProgramTab();
     void BuildSecurityTab();
+    void BuildRulesTab();
+    void BuildRuleCards(bool robots);
+    void LoadErrorPages(TQxSite &site);
+    bool WriteRuleFile(bool robots, const QString &text);
+    QString EditRuleText(bool robots, const QString &text, bool &accepted);
     void LoadSecuritySwitches(TQxSite &site);
     void LoadRobotsAndSession(TQxSite &site);
     void LoadSecureSite(TQxSite &site);

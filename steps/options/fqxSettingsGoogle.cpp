@@ -316,6 +316,7 @@ void TQxMainFrameSettings::UpdateVerificationAndRuleFiles()
     edtGoogleDiag->setVisible(shown.EditShown);
     btnGoogleChangeMethod->setVisible(shown.ChangeShown);
     btnGoogleChangeMethod2->setVisible(shown.ModifyShown);
+    UpdateRuleFileCards();
 }
 
 void TQxMainFrameSettings::btnGoogleChangeMethodClick()
