@@ -145,6 +145,8 @@ void TQxMainFrameSettings::BuildRulesTab()
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
     }
+    lvwHttpErrors->resizeColumnToContents(0);
+    lvwHttpErrors->resizeColumnToContents(1);
     panel->addWidget(lvwHttpErrors);
     auto *links = new QHBoxLayout;
     auto *all = RuleButton(pnlErrorPages, links, "lylHttpErrorsSelectAll", _("Select all"));
