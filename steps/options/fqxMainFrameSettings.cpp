@@ -219,6 +219,7 @@ void TQxMainFrameSettings::BuildPages()
     BuildProgramTab();
     BuildSecurityTab();
     BuildRulesTab();
+    InstallIServiceHandlers();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())

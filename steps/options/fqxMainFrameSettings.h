@@ -201,6 +201,12 @@ public:
     void lvwHttpErrorsItemChecked(QTreeWidgetItem *row);
     void lvwHttpErrorsDblClick();
 
+    // The i-Services rows' own handlers, installed in the frame's seams.
+    void InstallIServiceHandlers();
+    void OnISCheck(int index);
+    void OnISConfigure(int index);
+    void OnISHelp(int index);
+
     // Handlers of the pages.
     void rbtSETypeChange();
     void chkSEAllWordsOnlyClick(QCheckBox *sender);

@@ -29,6 +29,10 @@
 
 #include <memory>
 #include <optional>
+#include "SharedUni/sNKUtilsFiles.h"
+#include "app/fqxDialogSME.h"
+#include <QDir>
+#include <QTest>
 
 namespace fqxMainFrameSettings_test {
 
@@ -413,3 +417,147 @@ TEST_F(OptionsStepTest, IServiceRowsCarryTheCapabilityMarks)
 }
 
 } // namespace fqxMainFrameSettings_test
+
+// The i-Services rows through their check boxes and links.
+namespace fqxSettingsIServices_test {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPlainSite =
+    u"<topic uid=\"home\"><general><name>Home</name><title>Home</title></general></topic>"_s;
+
+class IServicesRowsTest : public SiteTest
+{
+protected:
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        SetModalAnswersRequired(false);
+        if (form) {
+            form->CloseSite(true);
+            form.reset();
+        }
+        RegisterStepFrame(45, {});
+        SiteTest::TearDown();
+    }
+    void start()
+    {
+        openTopics(kPlainSite);
+        RegisterStepFrame(45, [](QWidget *owner) -> TQxCustomMainForm * {
+            return new TQxMainFrameSettings(owner);
+        });
+        form = std::make_unique<TQxMainForm>();
+        WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
+        form->CreateSteps();
+        frame = qobject_cast<TQxMainFrameSettings *>(form->FramePtrFromFrameID(45));
+        ASSERT_NE(frame, nullptr);
+        form->resize(1280, 800);
+        form->show();
+        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+        form->GotoFrame(45, 2);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame->FchkIServices.size(), 5);
+        SetModalAnswersRequired(true);
+    }
+    QCheckBox *row(int index) const { return frame->FchkIServices[index].Check; }
+    // Answers the next message with OK, ticking "Do not show this message again" when asked.
+    static void answerMessage(QString *text, bool notAgain)
+    {
+        QueueModalAnswer([text, notAgain](QDialog &dialog) {
+            auto &box = dynamic_cast<TQxDialogSME &>(dialog);
+            *text = box.htmlLabel->property("text").toString();
+            if (notAgain)
+                box.chkOnce->setChecked(true);
+            box.btnOK->click();
+        });
+    }
+    TQxSite &site() const { return *QxMainServices().FCurrentSite; }
+
+    std::unique_ptr<TQxMainForm> form;
+    TQxMainFrameSettings *frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(IServicesRowsTest, SwitchingOnShowsTheMessageUntilTheUserSaysNotAgain)
+{
+    start();
+    ASSERT_TRUE(row(3)->isChecked()) << "every service is on in a fresh site";
+    row(3)->click(); // off: no message
+    EXPECT_FALSE(site().UseISPoll());
+    QString text;
+    answerMessage(&text, true);
+    row(3)->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(site().UseISPoll());
+    row(3)->click();
+    row(3)->click(); // a box now would throw: none is queued
+    EXPECT_TRUE(site().UseISPoll());
+
+    // The downloads' message stops at its last full stop.
+    row(4)->click();
+    answerMessage(&text, false);
+    row(4)->click();
+    EXPECT_TRUE(text.endsWith(u"now active."_s)) << text.toStdString();
+}
+
+// Outside a build the files are those of the design output, where every service is made.
+TEST_F(IServicesRowsTest, SwitchingAServiceOffGeneratesTheServerFilesAgain)
+{
+    start();
+    const QString iserv = site().FDirOutput + u"_iserv/"_s;
+    QDir(iserv).removeRecursively();
+    ASSERT_FALSE(QDir(iserv).exists());
+    row(3)->click();
+    EXPECT_FALSE(site().UseISPoll());
+    EXPECT_TRUE(QDir(iserv).exists());
+}
+
+TEST_F(IServicesRowsTest, ConfigureOfAnUncheckedRowDoesNothing)
+{
+    start();
+    int opened = 0;
+    const auto saved = EditorHooks().DialogISPollConfig;
+    EditorHooks().DialogISPollConfig = [&opened](const TQxDialogISPollConfigArgs &args) {
+        EXPECT_EQ(args.APollIndex, -1);
+        ++opened;
+        return TQxDialogISPollConfigResult{};
+    };
+    row(3)->click();
+    frame->OnISConfigure(3);
+    QTest::mouseClick(frame->FchkIServices[3].Configure, Qt::LeftButton);
+    EXPECT_EQ(opened, 0);
+    QString text;
+    answerMessage(&text, true);
+    row(3)->click();
+    QTest::mouseClick(frame->FchkIServices[3].Configure, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EditorHooks().DialogISPollConfig = saved;
+}
+
+TEST_F(IServicesRowsTest, HelpOutsideTheRowsSaysWhichError)
+{
+    start();
+    struct Case
+    {
+        int index;
+        const char *message;
+    };
+    for (const Case &c : {Case{-1, "error 1"}, Case{6, "error 1"}, Case{5, "error 2"}}) {
+        QString text;
+        QueueModalAnswer([&text](QDialog &dialog) {
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                text += label->text();
+            for (TDzHTMLText *label : dialog.findChildren<TDzHTMLText *>())
+                text += label->property("text").toString();
+            dialog.accept();
+        });
+        frame->OnISHelp(c.index);
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.index;
+        EXPECT_TRUE(text.contains(QLatin1StringView(c.message))) << c.index;
+    }
+}
+
+} // namespace fqxSettingsIServices_test
