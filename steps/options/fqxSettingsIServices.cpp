@@ -8,6 +8,8 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "steps/forms/fqxDialogIServFormConfig.h"
+#include "steps/options/fqxDialogIServDownloadFiles.h"
+#include "SharedUni/widgets/sNKModal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -96,7 +98,11 @@ void TQxMainFrameSettings::OnISConfigure(int index)
     case 1: EditIServFormConfig(this); break;
     case 2: OpenDialogIServMLConfig({.AOwner = this}); break;
     case 3: OpenDialogISPollConfig({.AOwner = this, .APollIndex = -1}); break;
-    default: break;
+    default: {
+        TQxDialogIServDownloadFiles dialog(this, QxMainServices().FCurrentSite);
+        ExecModal(dialog);
+        break;
+    }
     }
 }
 

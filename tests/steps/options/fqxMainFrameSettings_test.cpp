@@ -10,6 +10,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "steps/forms/fqxDialogGoogleParam.h"
+#include "steps/options/fqxDialogIServDownloadFiles.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -558,6 +559,26 @@ TEST_F(IServicesRowsTest, HelpOutsideTheRowsSaysWhichError)
         EXPECT_EQ(PendingModalAnswers(), 0) << c.index;
         EXPECT_TRUE(text.contains(QLatin1StringView(c.message))) << c.index;
     }
+}
+
+TEST_F(IServicesRowsTest, TheDownloadsDialogLinksTheBackOfficeWithoutTheLogin)
+{
+    start();
+    site().FXMLData->WriteString(u"site.host.remote_site"_s, u"http://www.example.com/shop/"_s);
+    QString markup;
+    QueueModalAnswer([&markup](QDialog &dialog) {
+        auto &downloads = dynamic_cast<TQxDialogIServDownloadFiles &>(dialog);
+        EXPECT_EQ(downloads.windowTitle(), u"Downloads"_s);
+        markup = downloads.HTMLabel1->Text();
+        downloads.btnOK->click();
+    });
+    QTest::mouseClick(frame->FchkIServices[4].Configure, Qt::LeftButton);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(
+        markup.contains(u"http://www.example.com/shop/_iserv/common/admin.php?view=dlfiles>"_s))
+        << markup.toStdString();
+    EXPECT_FALSE(markup.contains(u"dlogin"_s));
+    EXPECT_FALSE(markup.contains(u"dpwd"_s));
 }
 
 } // namespace fqxSettingsIServices_test
