@@ -217,6 +217,7 @@ void TQxMainFrameSettings::BuildPages()
     BuildNavigationTab();
     BuildSmartphoneTab();
     BuildProgramTab();
+    BuildCookiesTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -250,6 +251,7 @@ TQxMainFrameSettings::LoadingPass()
         {"paragraph link and smartphone", &TQxMainFrameSettings::LoadParagLinkAndSmartphone},
         {"introduction page", &TQxMainFrameSettings::LoadIntroPageButton},
         {"program settings", &TQxMainFrameSettings::LoadProgramSettings},
+        {"cookie consent", &TQxMainFrameSettings::LoadCookies},
     };
     return pass;
 }

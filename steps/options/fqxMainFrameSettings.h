@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class TDzHTMLText;
@@ -183,6 +184,29 @@ public:
     void cbxUILangChange();
     void rbtColorModeAutoClick(QRadioButton *sender);
 
+    // Cookie consent: the switches, the banner's and side button's places, the skip link, the
+    // expiry and the nine outside services of the cookie window.
+    QCheckBox *chkUseCookieConsent = nullptr, *chkEnableCustomCookies = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QRadioButton *rbtCookieBanner = nullptr, *rbtCookieOverlay = nullptr;
+    QFrame *pnlCustomCookieBtn = nullptr, *pnlCookieBanner = nullptr;
+    QCheckBox *chkUseCookieSideBar = nullptr, *chkCookieBannerTopPosition = nullptr,
+              *chkCookieBannerMoreLink = nullptr, *chkDisplaySkipCookies = nullptr;
+    QWidget *gbxCookieSideBar = nullptr;
+    QComboBox *cbxCookieSideBarPosY = nullptr, *cbxDisplaySkipCookies = nullptr;
+    QLineEdit *edtCookieExpires = nullptr;
+    struct TCookieServiceRow
+    {
+        QCheckBox *Check = nullptr;
+        QComboBox *Default = nullptr;
+        QPushButton *Texts = nullptr;
+    };
+    QList<TCookieServiceRow> FCookieServices;
+    void UpdateCookieControls();
+    void chkEnableCustomCookiesClick();
+    void chkDisplaySkipCookiesClick();
+    void btnReCaptchaClick(int service);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The editing protocol: a site value is written through its accessor at once, never while
@@ -214,6 +238,8 @@ private:
     void LoadParagLinkAndSmartphone(TQxSite &site);
     void LoadIntroPageButton(TQxSite &site);
     void LoadProgramSettings(TQxSite &site);
+    void BuildCookiesTab();
+    void LoadCookies(TQxSite &site);
 
     int FIServiceRowTop = 10;
 };

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
