@@ -218,6 +218,7 @@ void TQxMainFrameSettings::BuildPages()
     BuildSmartphoneTab();
     BuildProgramTab();
     BuildCookiesTab();
+    BuildAdvertisingTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -252,6 +253,7 @@ TQxMainFrameSettings::LoadingPass()
         {"introduction page", &TQxMainFrameSettings::LoadIntroPageButton},
         {"program settings", &TQxMainFrameSettings::LoadProgramSettings},
         {"cookie consent", &TQxMainFrameSettings::LoadCookies},
+        {"advertising", &TQxMainFrameSettings::LoadAdvertising},
     };
     return pass;
 }

@@ -207,6 +207,10 @@ public:
     void chkDisplaySkipCookiesClick();
     void btnReCaptchaClick(int service);
 
+    // Advertising: the Facebook pixel.
+    QLineEdit *edtFacebookPixelID = nullptr;
+    void edtFacebookPixelIDChange();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The editing protocol: a site value is written through its accessor at once, never while
@@ -240,6 +244,8 @@ private:
     void LoadProgramSettings(TQxSite &site);
     void BuildCookiesTab();
     void LoadCookies(TQxSite &site);
+    void BuildAdvertisingTab();
+    void LoadAdvertising(TQxSite &site);
 
     int FIServiceRowTop = 10;
 };

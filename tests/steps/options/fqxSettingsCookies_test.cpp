@@ -199,3 +199,24 @@ TEST_F(CookiePageTest, ExpiryIsStoredOnlyForWholeDaysFromOneTo365)
 }
 
 } // namespace fqxSettingsCookies_test
+
+namespace fqxSettingsCookies_test {
+
+TEST_F(CookiePageTest, PixelIdIsStoredCleanAndGatesTheSearchEvent)
+{
+    start();
+    form->GotoFrame(45, 5);
+    QCoreApplication::processEvents();
+    QLineEdit *edit = frame->findChild<QLineEdit *>(u"edtFacebookPixelID"_s);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(frame->chkSEEventFBPixel->isEnabled());
+    QTest::keyClicks(edit, u" '1234567890' "_s);
+    EXPECT_EQ(site().FacebookPixelId(), u"1234567890"_s);
+    EXPECT_TRUE(frame->chkSEEventFBPixel->isEnabled());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_TRUE(site().FacebookPixelId().isEmpty());
+    EXPECT_FALSE(frame->chkSEEventFBPixel->isEnabled());
+}
+
+} // namespace fqxSettingsCookies_test
