@@ -220,6 +220,8 @@ void TQxMainFrameSettings::BuildPages()
     BuildSecurityTab();
     BuildRulesTab();
     InstallIServiceHandlers();
+    BuildCookiesTab();
+    BuildAdvertisingTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -257,6 +259,8 @@ TQxMainFrameSettings::LoadingPass()
         {"paragraph link and smartphone", &TQxMainFrameSettings::LoadParagLinkAndSmartphone},
         {"introduction page", &TQxMainFrameSettings::LoadIntroPageButton},
         {"program settings", &TQxMainFrameSettings::LoadProgramSettings},
+        {"cookie consent", &TQxMainFrameSettings::LoadCookies},
+        {"advertising", &TQxMainFrameSettings::LoadAdvertising},
     };
     return pass;
 }

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -224,6 +225,33 @@ public:
     void cbxUILangChange();
     void rbtColorModeAutoClick(QRadioButton *sender);
 
+    // Cookie consent: the switches, the banner's and side button's places, the skip link, the
+    // expiry and the nine outside services of the cookie window.
+    QCheckBox *chkUseCookieConsent = nullptr, *chkEnableCustomCookies = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QRadioButton *rbtCookieBanner = nullptr, *rbtCookieOverlay = nullptr;
+    QFrame *pnlCustomCookieBtn = nullptr, *pnlCookieBanner = nullptr;
+    QCheckBox *chkUseCookieSideBar = nullptr, *chkCookieBannerTopPosition = nullptr,
+              *chkCookieBannerMoreLink = nullptr, *chkDisplaySkipCookies = nullptr;
+    QWidget *gbxCookieSideBar = nullptr;
+    QComboBox *cbxCookieSideBarPosY = nullptr, *cbxDisplaySkipCookies = nullptr;
+    QLineEdit *edtCookieExpires = nullptr;
+    struct TCookieServiceRow
+    {
+        QCheckBox *Check = nullptr;
+        QComboBox *Default = nullptr;
+        QPushButton *Texts = nullptr;
+    };
+    QList<TCookieServiceRow> FCookieServices;
+    void UpdateCookieControls();
+    void chkEnableCustomCookiesClick();
+    void chkDisplaySkipCookiesClick();
+    void btnReCaptchaClick(int service);
+
+    // Advertising: the Facebook pixel.
+    QLineEdit *edtFacebookPixelID = nullptr;
+    void edtFacebookPixelIDChange();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The editing protocol: a site value is written through its accessor at once, never while
@@ -266,6 +294,10 @@ private:
     void LoadParagLinkAndSmartphone(TQxSite &site);
     void LoadIntroPageButton(TQxSite &site);
     void LoadProgramSettings(TQxSite &site);
+    void BuildCookiesTab();
+    void LoadCookies(TQxSite &site);
+    void BuildAdvertisingTab();
+    void LoadAdvertising(TQxSite &site);
 
     int FIServiceRowTop = 10;
 };
