@@ -87,9 +87,10 @@ TEST(PublicationChecks, OptimizerLimitFromTheMaximumOnAndNeverForEraseOrSchedule
         s.optimCount = c.count;
         const QList<P::TCheck> checks = P::Checks(c.sender, s);
         EXPECT_EQ(Ids(checks).contains(Id::OptimLimit), c.blocked) << int(c.sender) << c.count;
-        if (c.blocked)
+        if (c.blocked) {
             EXPECT_THAT(checks.first().message.toStdString(),
                         testing::HasSubstr("<b>" + std::to_string(c.count) + "</b>"));
+        }
     }
     P::TCheckState off = Clean();
     off.optimCount = 9;
@@ -273,10 +274,11 @@ TEST(PublicationRun, AdviceMatrix)
         const P::TAdvice a = P::Advice(c.host, c.activate, c.support, c.web);
         EXPECT_THAT(a.text1.toStdString(), testing::HasSubstr(c.text1)) << c.text1;
         EXPECT_EQ(a.url1, c.url1) << c.text1;
-        if (*c.text2)
+        if (*c.text2) {
             EXPECT_THAT(a.text2.toStdString(), testing::HasSubstr(c.text2)) << c.text1;
-        else
+        } else {
             EXPECT_TRUE(a.text2.isEmpty());
+        }
         EXPECT_EQ(a.url2, c.url2) << c.text1;
     }
 }
