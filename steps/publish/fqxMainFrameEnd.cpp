@@ -139,6 +139,23 @@ TQxMainFrameEnd::TQxMainFrameEnd(QWidget *owner)
                                  QTime(0, 0).addSecs(int(secs)).toString(u"HH:mm:ss"_s) + u')');
     });
 
+    // Alt+F8 publishes the changes, Shift+F8 the whole site, Ctrl+F8 opens the host settings.
+    for (QWidget *w = owner; w; w = w->parentWidget())
+        if (auto *main = qobject_cast<TQxMainForm *>(w)) {
+            connect(main, &TQxMainForm::StepShortcut, this,
+                    [this](int key, Qt::KeyboardModifiers modifiers) {
+                        if (key != Qt::Key_F8 || !isVisible())
+                            return;
+                        if (modifiers & Qt::AltModifier)
+                            btnDirectPublishClick(btnDirectPublish);
+                        else if (modifiers & Qt::ShiftModifier)
+                            btnDirectPublishClick(sbtPublishAll);
+                        else if (modifiers & Qt::ControlModifier)
+                            lylHostConfigurationClick(lylHostConfiguration);
+                    });
+            break;
+        }
+
     AfterConstruction();
     tabPublishMain->setCurrentWidget(tabPublish);
     lblMainTitle->setText(tabPublish->property("caption").toString());

@@ -42,12 +42,12 @@ public:
     bool tabPublishMainChanging();
     void RefreshHostInfo();
     void RefreshPublishButtons();
-    void RefreshSiteSizeLabel();
+    void RefreshSiteSizeLabel() override;
     // Opens the host wizard; without a sender at its PHP test page.
     void lylHostConfigurationClick(QObject *Sender);
     void lylSupportClick();
     // The main window's Ctrl+F11: true when the end card took it for its support link.
-    bool TakeSupportShortcut();
+    bool TakeSupportShortcut() override;
     // The support text: the end details, "--", then the non-blank lines among the log's last 20.
     QString SupportText() const;
 
