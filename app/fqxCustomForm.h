@@ -118,4 +118,9 @@ public:
     // The site language being edited changed while the frame is shown; the base shows the frame
     // again with tag 0.
     virtual void OnEditedLanguageChanged();
+    // The site's size may have changed: frames that show it read it again.
+    virtual void RefreshSiteSizeLabel() {}
+    // The main window's Ctrl+F11, offered to the active frame before the main window opens its
+    // own support; true when the frame took it.
+    virtual bool TakeSupportShortcut() { return false; }
 };

@@ -57,7 +57,8 @@ bool TQxMainForm::ApplicationEventsShortCut(int key, Qt::KeyboardModifiers modif
     } else if (ctrl && key == Qt::Key_F11 && activeId == 50) {
         // The publish step may offer its own support link on its last card.
         emit StepShortcut(key, modifiers);
-        if (enabled(btnSupport))
+        TQxCustomMainForm *frame = GetActiveFrame();
+        if (!(frame && frame->TakeSupportShortcut()) && enabled(btnSupport))
             btnSupportClick();
     } else if (ctrl && key == Qt::Key_F11 && enabled(btnSupport)) {
         btnSupportClick();

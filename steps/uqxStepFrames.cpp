@@ -5,6 +5,7 @@
 #include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
+#include "steps/publish/fqxMainFrameEnd.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxDialogHooks.h"
 
@@ -28,6 +29,8 @@ void RegisterStepFrames()
     RegisterStepFrame(45, [](QWidget *owner) -> TQxCustomMainForm * {
         return new TQxMainFrameSettings(owner);
     });
+    RegisterStepFrame(
+        50, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameEnd(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {
         auto *topics = qobject_cast<TQxMainFrameTopics *>(&frame);
         return topics && !topics->IsEditorActive();

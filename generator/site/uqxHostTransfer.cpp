@@ -2,6 +2,8 @@
 
 #include "locale/uqxTranslate.h"
 
+#include <QUrl>
+
 TQxHostTransferRunner::~TQxHostTransferRunner() = default;
 
 namespace {
@@ -54,4 +56,12 @@ std::optional<QString> TransferArgument(const QString &text)
     if (!FitsTransferLine(text, TTransferValue::Quoted))
         return std::nullopt;
     return u'"' + text + u'"';
+}
+
+QString HostConnectionAddress(const QString &scheme, const QString &login,
+                              const QString &password, const QString &host, bool encodePassword)
+{
+    const QString secret =
+        encodePassword ? QString::fromLatin1(QUrl::toPercentEncoding(password)) : password;
+    return scheme + login + u':' + secret + u'@' + host;
 }

@@ -51,3 +51,9 @@ bool FitsTransferLine(const QString &text, TTransferValue kind);
 // A path or name as one argument of a command: enclosed in double quotes. Nothing when it does
 // not fit a transfer script line as a quoted argument.
 std::optional<QString> TransferArgument(const QString &text);
+
+// The connection address scheme + login + ":" + password + "@" + host that every run uses.
+// With encodePassword the password is percent-encoded as a URL's user information (a blank is
+// "%20"; a "+" would read back as a "+"), so that any password survives the address.
+QString HostConnectionAddress(const QString &scheme, const QString &login,
+                              const QString &password, const QString &host, bool encodePassword);

@@ -111,8 +111,6 @@ QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
     };
     if (!fits(host) || !fits(remoteDir) || !fits(login) || (!encode && !fits(password)))
         return _("The web host settings hold a line break.") + CRLF;
-    if (encode)
-        password = QString::fromLatin1(QUrl::toPercentEncoding(password));
 
     QString mode = tls_mode;
     if (mode != QLatin1String("tls") && mode != QLatin1String("ssh")) {
@@ -128,7 +126,7 @@ QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
     const QString scheme = mode == QLatin1String("tls")   ? QStringLiteral("ftps://")
                            : mode == QLatin1String("ssh") ? QStringLiteral("sftp://")
                                                           : QStringLiteral("ftp://");
-    const QString address = scheme + login + u':' + password + u'@' + host;
+    const QString address = HostConnectionAddress(scheme, login, password, host, encode);
     return HostTransferRunner().ExecFTPScriptOnHost(address, FDirData + QStringLiteral("_temp/"),
                                                     remoteDir, script);
 }

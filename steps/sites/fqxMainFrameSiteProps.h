@@ -51,7 +51,7 @@ public:
     // step button goes back to it.
     bool IsSiteInfosActivated() const;
     void ActivateSiteInfos();
-    void RefreshSiteSizeLabel();
+    void RefreshSiteSizeLabel() override;
 
     // The side menu's entries that show a page; Sender is the entry clicked or the one an
     // activation Tag stands for.

@@ -1,0 +1,955 @@
+#include "steps/publish/fqxMainFrameEnd.h"
+
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHttp.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsProcess.h"
+#include "SharedUni/widgets/sNKShape.h"
+#include "app/fqxDialogBuildProgress.h"
+#include "app/fqxDialogSME.h"
+#include "app/fqxMainForm.h"
+#include "app/uqxDataModule.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
+#include "model/uqxSite.h"
+#include "steps/publish/uqxWinSCP.h"
+#include "steps/uqxSideMenu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CRLF = u"\r\n"_s;
+
+TQxMainForm *MainWindow()
+{
+    return dynamic_cast<TQxMainForm *>(&QxMainServices());
+}
+
+void ShowPubStatus(int status)
+{
+    if (TQxMainForm *main = MainWindow())
+        main->ShowPubStatus(status, QString());
+}
+
+void TellNotAvailable()
+{
+    ShowMessageEx(mtInformation, _("This window is not available in this version."));
+}
+
+// logind powers the machine off only when the user's session may; true lets it ask the user.
+void LogindPowerOff()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+        u"org.freedesktop.login1.Manager"_s, u"PowerOff"_s);
+    call << true;
+    QDBusConnection::systemBus().call(call, QDBus::NoBlock);
+}
+
+QLabel *Value(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    return label;
+}
+
+} // namespace
+
+std::function<bool(QObject *)> TQxMainFrameEnd::HostWizardOpener;
+std::function<void(const QString &)> TQxMainFrameEnd::SupportDialogOpener;
+std::function<void()> TQxMainFrameEnd::PowerOffRequest = LogindPowerOff;
+
+TQxMainFrameEnd::TQxMainFrameEnd(QWidget *owner)
+    : TQxCustomMainForm(owner)
+{
+    setObjectName(u"TQxMainFrameEnd"_s);
+    FFrameID = 50;
+    FAsk = [](const QString &text, TQxPublication::TCheckId id) {
+        using Id = TQxPublication::TCheckId;
+        switch (id) {
+        case Id::SaveChanges:
+            return ShowInfoOrQuestion(text, 4);
+        case Id::LastPublishFailed:
+            return ShowMessageEx(mtWarning, text, 4);
+        case Id::OptimLimit:
+            return ShowMessageEx(mtWarning, text, 0);
+        case Id::NoInternet:
+            return qxMessageDlg(text, mtWarning, TQxMsgDlgButtons::OKCancel) == mrOK ? int(mrYes)
+                                                                                    : int(mrCancel);
+        case Id::WebpUnfinished:
+            return qxMessageDlg(text, mtCustom, TQxMsgDlgButtons::YesNo);
+        case Id::DeactivatedServices:
+        case Id::PhpTest:
+        case Id::PhpMailTest:
+            return qxMessageDlg(text, mtWarning, TQxMsgDlgButtons::YesNo);
+        default:
+            return text.isEmpty() ? int(mrOK)
+                                  : qxMessageDlg(text, mtWarning, TQxMsgDlgButtons::YesNoCancel);
+        }
+    };
+    FKeys = [] { return QApplication::queryKeyboardModifiers(); };
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    BuildSidebar();
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    lblMainTitle = new QLabel(content);
+    lblMainTitle->setObjectName(u"lblMainTitle"_s);
+    QFont big = lblMainTitle->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblMainTitle->setFont(big);
+    column->addWidget(lblMainTitle);
+    tabPublishMain = new QStackedWidget(content);
+    tabPublishMain->setObjectName(u"tabPublishMain"_s);
+    column->addWidget(tabPublishMain, 1);
+    BuildPages();
+    outer->addWidget(pnlSidebar);
+    outer->addWidget(content, 1);
+
+    timElapsed = new QTimer(this);
+    timElapsed->setInterval(1000);
+    connect(timElapsed, &QTimer::timeout, this, [this] {
+        const qint64 secs = FStartTime.secsTo(QDateTime::currentDateTime());
+        lblPublishTotal->setText(_("Publishing your site...") + u" ("_s +
+                                 QTime(0, 0).addSecs(int(secs)).toString(u"HH:mm:ss"_s) + u')');
+    });
+
+    // Alt+F8 publishes the changes, Shift+F8 the whole site, Ctrl+F8 opens the host settings.
+    for (QWidget *w = owner; w; w = w->parentWidget())
+        if (auto *main = qobject_cast<TQxMainForm *>(w)) {
+            connect(main, &TQxMainForm::StepShortcut, this,
+                    [this](int key, Qt::KeyboardModifiers modifiers) {
+                        if (key != Qt::Key_F8 || !isVisible())
+                            return;
+                        if (modifiers & Qt::AltModifier)
+                            btnDirectPublishClick(btnDirectPublish);
+                        else if (modifiers & Qt::ShiftModifier)
+                            btnDirectPublishClick(sbtPublishAll);
+                        else if (modifiers & Qt::ControlModifier)
+                            lylHostConfigurationClick(lylHostConfiguration);
+                    });
+            break;
+        }
+
+    AfterConstruction();
+    tabPublishMain->setCurrentWidget(tabPublish);
+    lblMainTitle->setText(tabPublish->property("caption").toString());
+    FSelectedMenuLabel = lylPublish;
+    PlaceMarker();
+    CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+}
+
+TQxMainFrameEnd::~TQxMainFrameEnd() = default;
+
+void TQxMainFrameEnd::BuildSidebar()
+{
+    QVBoxLayout *menu = nullptr;
+    pnlSidebar = MakeSideMenu(this, shpST, menu);
+    struct Entry
+    {
+        QToolButton *TQxMainFrameEnd::*field;
+        const char *name, *caption, *icon;
+        bool separatorAfter;
+    };
+    const Entry entries[] = {
+        {&TQxMainFrameEnd::lylPublish, "lylPublish", "Publish", "cloud-upload", false},
+        {&TQxMainFrameEnd::lylHost, "lylHost", "Hosting Configuration", "cloud-cog-outline",
+         false},
+        {&TQxMainFrameEnd::lylLocalCopy, "lylLocalCopy", "Export", "export", true},
+        {&TQxMainFrameEnd::lylPerformances, "lylPerformances", "Performances", "gauge", false},
+        {&TQxMainFrameEnd::lylOptimizationTools, "lylOptimizationTools", "Website Optimizer",
+         "chart-line", true},
+        {&TQxMainFrameEnd::lylNotify, "lylNotify", "Notify your Contacts", "at", false},
+    };
+    for (const Entry &e : entries) {
+        QToolButton *entry = MakeSideMenuEntry(pnlSidebar, QLatin1StringView(e.name), _(e.caption),
+                                               ProgramIcon(QLatin1StringView(e.icon)));
+        this->*e.field = entry;
+        if (entry == lylHost)
+            connect(entry, &QToolButton::clicked, this,
+                    [this, entry] { lylHostConfigurationClick(entry); });
+        else
+            connect(entry, &QToolButton::clicked, this, [this, entry] { OnSubMenuClick(entry); });
+        menu->addWidget(entry, 0, Qt::AlignLeft);
+        FMenuEntries.append(entry);
+        if (e.separatorAfter) {
+            auto *line = new QFrame(pnlSidebar);
+            line->setFrameShape(QFrame::HLine);
+            menu->addWidget(line);
+        }
+    }
+    menu->addStretch();
+}
+
+void TQxMainFrameEnd::BuildPages()
+{
+    const auto page = [this](QWidget *&field, const char *name, const QString &caption) {
+        field = new QWidget(tabPublishMain);
+        field->setObjectName(QLatin1StringView(name));
+        field->setProperty("caption", caption);
+        tabPublishMain->addWidget(field);
+    };
+    page(tabPublish, "tabPublish", _("Publish your website on Internet"));
+    page(tabLocalCopy, "tabLocalCopy", _("Export your website to a local drive"));
+    page(tabPerformances, "tabPerformances", _("Website performance"));
+    page(tabOptimizationTools, "tabOptimizationTools", _("Site optimization tool"));
+    page(tabNotify, "tabNotify", _("Notify your contacts"));
+    for (QWidget *later : {tabLocalCopy, tabPerformances, tabOptimizationTools, tabNotify})
+        new QVBoxLayout(later);
+
+    auto *layout = new QVBoxLayout(tabPublish);
+    CardPanelPublish = new QStackedWidget(tabPublish);
+    CardPanelPublish->setObjectName(u"CardPanelPublish"_s);
+    layout->addWidget(CardPanelPublish);
+    BuildHostCard();
+    BuildDetailsCard();
+    BuildEndCard();
+
+    cpnlPublishNoHost = new QWidget(CardPanelPublish);
+    cpnlPublishNoHost->setObjectName(u"cpnlPublishNoHost"_s);
+    auto *noHost = new QVBoxLayout(cpnlPublishNoHost);
+    lblHost2Configure = Value(cpnlPublishNoHost, "lblHost2Configure");
+    lblHost2Configure->setWordWrap(true);
+    lblHost2Configure->setText(
+        _("To publish your website on Internet you need a web hosting service that runs PHP "
+          "scripts, which the forms, the shop and the other i-Services of your site use."));
+    btnFirstHostConfig = new QPushButton(_("Configure your web hosting service..."),
+                                         cpnlPublishNoHost);
+    btnFirstHostConfig->setObjectName(u"btnFirstHostConfig"_s);
+    connect(btnFirstHostConfig, &QPushButton::clicked, this,
+            [this] { lylHostConfigurationClick(btnFirstHostConfig); });
+    noHost->addWidget(lblHost2Configure);
+    noHost->addWidget(btnFirstHostConfig, 0, Qt::AlignLeft);
+    noHost->addStretch();
+    CardPanelPublish->addWidget(cpnlPublishNoHost);
+}
+
+void TQxMainFrameEnd::BuildHostCard()
+{
+    cpnlPublishHost = new QWidget(CardPanelPublish);
+    cpnlPublishHost->setObjectName(u"cpnlPublishHost"_s);
+    auto *row = new QHBoxLayout(cpnlPublishHost);
+    auto *left = new QVBoxLayout;
+    const auto check = [this](QCheckBox *&field, const char *name, const QString &caption,
+                              QVBoxLayout *into) {
+        field = new QCheckBox(caption, cpnlPublishHost);
+        field->setObjectName(QLatin1StringView(name));
+        into->addWidget(field);
+    };
+    check(chkAutoPublish, "chkAutoPublish", _("Publish website at :"), left);
+    check(chkBackupAfterPublish, "chkBackupAfterPublish", _("Backup website after publication"),
+          left);
+    check(chkPlaySoundAfterPublish, "chkPlaySoundAfterPublish",
+          _("Play a sound of 3 beeps after publication"), left);
+    check(chkShutdownAfterPublish, "chkShutdownAfterPublish",
+          _("Shutdown computer after publication"), left);
+    connect(chkAutoPublish, &QCheckBox::toggled, this, [this] { RefreshPublishButtons(); });
+    lylActions = new QLabel(_("Publish actions"), cpnlPublishHost);
+    lylActions->setObjectName(u"lylActions"_s);
+    left->addWidget(lylActions);
+    const auto button = [this, left](QPushButton *&field, const char *name,
+                                     const QString &caption) {
+        field = new QPushButton(caption, cpnlPublishHost);
+        field->setObjectName(QLatin1StringView(name));
+        left->addWidget(field, 0, Qt::AlignLeft);
+        connect(field, &QPushButton::clicked, this, [this, field] { btnDirectPublishClick(field); });
+    };
+    button(btnDirectPublish, "btnDirectPublish", _("Publish changes"));
+    button(sbtPublishAll, "sbtPublishAll", _("Publish full website"));
+    button(sbtEraseWebsite, "sbtEraseWebsite", _("Erase website"));
+    left->addStretch();
+    row->addLayout(left);
+
+    auto *summary = new QGroupBox(_("Web hosting configuration"), cpnlPublishHost);
+    auto *grid = new QVBoxLayout(summary);
+    const auto line = [summary, grid](QLabel *&field, const char *name, const QString &caption) {
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(new QLabel(caption, summary));
+        field = Value(summary, name);
+        pair->addWidget(field, 1);
+        grid->addLayout(pair);
+    };
+    line(lylHostConfiguration, "lylHostConfiguration", _("Your host:"));
+    connect(lylHostConfiguration, &QLabel::linkActivated, this,
+            [this] { lylHostConfigurationClick(lylHostConfiguration); });
+    line(lblFTPHost, "lblFTPHost", _("FTP server:"));
+    line(lblFTPRemoteDir, "lblFTPRemoteDir", _("FTP directory:"));
+    line(lblFTPUsername, "lblFTPUsername", _("FTP username:"));
+    line(lylSiteURL, "lylSiteURL", _("Website URL:"));
+    connect(lylSiteURL, &QLabel::linkActivated, this,
+            [](const QString &address) { ShellOpenURL(address); });
+    line(lblSiteLastPublication, "lblSiteLastPublication", _("Last publication:"));
+    line(lblSiteSize, "lblSiteSize", _("Website size:"));
+    line(lylIServStatus, "lylIServStatus", _("i-Services:"));
+    grid->addStretch();
+    row->addWidget(summary, 1);
+    CardPanelPublish->addWidget(cpnlPublishHost);
+}
+
+void TQxMainFrameEnd::BuildDetailsCard()
+{
+    cpnlPublishDetails = new QWidget(CardPanelPublish);
+    cpnlPublishDetails->setObjectName(u"cpnlPublishDetails"_s);
+    auto *col = new QVBoxLayout(cpnlPublishDetails);
+    auto *head = new QHBoxLayout;
+    lblPublishTotal = Value(cpnlPublishDetails, "lblPublishTotal");
+    btnStopPublish = new QPushButton(_("Stop"), cpnlPublishDetails);
+    btnStopPublish->setObjectName(u"btnStopPublish"_s);
+    connect(btnStopPublish, &QPushButton::clicked, this, [this] { btnStopPublishClick(); });
+    head->addWidget(lblPublishTotal);
+    head->addWidget(btnStopPublish);
+    head->addStretch();
+    col->addLayout(head);
+    lblInformations = Value(cpnlPublishDetails, "lblInformations");
+    col->addWidget(lblInformations);
+    chkShutdownAfterPublish2 =
+        new QCheckBox(_("Shutdown computer after publication"), cpnlPublishDetails);
+    chkShutdownAfterPublish2->setObjectName(u"chkShutdownAfterPublish2"_s);
+    connect(chkShutdownAfterPublish2, &QCheckBox::toggled, this,
+            [this](bool on) { chkShutdownAfterPublish->setChecked(on); });
+    col->addWidget(chkShutdownAfterPublish2);
+    col->addWidget(new QLabel(_("FTP server event log"), cpnlPublishDetails));
+    mmoFTPLog = new QPlainTextEdit(cpnlPublishDetails);
+    mmoFTPLog->setObjectName(u"mmoFTPLog"_s);
+    mmoFTPLog->setReadOnly(true);
+    QFont mono(u"Monospace"_s);
+    mono.setStyleHint(QFont::TypeWriter);
+    mmoFTPLog->setFont(mono);
+    col->addWidget(mmoFTPLog, 1);
+    CardPanelPublish->addWidget(cpnlPublishDetails);
+}
+
+void TQxMainFrameEnd::BuildEndCard()
+{
+    cpnlPublishEnd = new QWidget(CardPanelPublish);
+    cpnlPublishEnd->setObjectName(u"cpnlPublishEnd"_s);
+    auto *col = new QVBoxLayout(cpnlPublishEnd);
+    lblPublishEndTitle = Value(cpnlPublishEnd, "lblPublishEndTitle");
+    QFont bold = lblPublishEndTitle->font();
+    bold.setBold(true);
+    lblPublishEndTitle->setFont(bold);
+    lblPublishEndDetails = Value(cpnlPublishEnd, "lblPublishEndDetails");
+    lblPublishEndDetails->setWordWrap(true);
+    btnPublishEnd = new QPushButton(_("OK"), cpnlPublishEnd);
+    btnPublishEnd->setObjectName(u"btnPublishEnd"_s);
+    connect(btnPublishEnd, &QPushButton::clicked, this, [this] { btnPublishEndClick(); });
+    col->addWidget(lblPublishEndTitle);
+    col->addWidget(lblPublishEndDetails);
+    col->addWidget(btnPublishEnd, 0, Qt::AlignLeft);
+
+    gbxErrorAdvices = new QGroupBox(_("Advice"), cpnlPublishEnd);
+    gbxErrorAdvices->setObjectName(u"gbxErrorAdvices"_s);
+    auto *advice = new QVBoxLayout(gbxErrorAdvices);
+    lblAdvice1 = Value(gbxErrorAdvices, "lblAdvice1");
+    lylUrl1 = Value(gbxErrorAdvices, "lylUrl1");
+    lblAdvice2 = Value(gbxErrorAdvices, "lblAdvice2");
+    lylUrl2 = Value(gbxErrorAdvices, "lylUrl2");
+    for (QLabel *l : {lblAdvice1, lylUrl1, lblAdvice2, lylUrl2}) {
+        l->setWordWrap(true);
+        advice->addWidget(l);
+    }
+    for (QLabel *link : {lylUrl1, lylUrl2})
+        connect(link, &QLabel::linkActivated, this,
+                [](const QString &address) { ShellOpenURL(address); });
+    col->addWidget(gbxErrorAdvices);
+
+    lylBrowse = Value(cpnlPublishEnd, "lylBrowse");
+    connect(lylBrowse, &QLabel::linkActivated, this,
+            [](const QString &address) { ShellOpenURL(address); });
+    lylBrowseHint = Value(cpnlPublishEnd, "lylBrowseHint");
+    lylBrowseHint->setText(_("If your site does not show, empty the cache of your browser."));
+    col->addWidget(lylBrowse);
+    col->addWidget(lylBrowseHint);
+    const auto link = [this, col](QLabel *&field, const char *name, const QString &caption) {
+        field = Value(cpnlPublishEnd, name);
+        field->setText(u"<a href=\"#\">"_s + caption.toHtmlEscaped() + u"</a>"_s);
+        col->addWidget(field);
+    };
+    link(lylPublishOnlineGuide, "lylPublishOnlineGuide",
+         _("ONLINE HELP : problems & solutions with the publication..."));
+    link(lylSupport, "lylSupport", _("Contact the support about this publication..."));
+    link(lylViewFTPLog, "lylViewFTPLog", _("View the full FTP server log..."));
+    connect(lylSupport, &QLabel::linkActivated, this, [this] { lylSupportClick(); });
+    connect(lylViewFTPLog, &QLabel::linkActivated, this, [this] {
+        if (const QString file = FTPLogFile(); QFileInfo::exists(file))
+            ShellOpenURL(file);
+    });
+    col->addStretch();
+    CardPanelPublish->addWidget(cpnlPublishEnd);
+}
+
+QString TQxMainFrameEnd::FTPLogFile() const
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    return site ? site->FDirData + u"_temp/SyncRemote.ftplog.txt"_s : QString();
+}
+
+void TQxMainFrameEnd::PlaceMarker()
+{
+    PlaceSideMenuMarker(shpST, pnlSidebar, FSelectedMenuLabel);
+}
+
+void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
+{
+    TQxCustomMainForm::OnActivate(bActivate, Tag);
+    if (FSkipOnActivate || !bActivate)
+        return;
+    TQxMainForm *main = MainWindow();
+    FUpdating = true;
+    if (QxMainServices().FCurrentSite) {
+        ++FLoads;
+        RefreshHostInfo();
+        if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
+            CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+        chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
+    }
+    FUpdating = false;
+    if (Tag == 2)
+        OnSubMenuClick(lylPublish);
+    else if (Tag == 3)
+        OnSubMenuClick(lylNotify);
+    else if (Tag == 4)
+        OnSubMenuClick(lylOptimizationTools);
+    const bool publishing = QxMainServices().FPublishing;
+    if (main && main->FShowPublishResults && !publishing) {
+        main->FShowPublishResults = false;
+        CardPanelPublish->setCurrentWidget(cpnlPublishEnd);
+        ShowPubStatus(0);
+    } else {
+        ShowPubStatus(publishing ? 1 : 0);
+    }
+    FSkipOnActivate = true;
+}
+
+int TQxMainFrameEnd::OnContextHelp()
+{
+    QWidget *page = tabPublishMain->currentWidget();
+    if (page == tabPublish)
+        return 20;
+    if (page == tabLocalCopy)
+        return 24;
+    if (page == tabNotify)
+        return 39;
+    return TQxCustomMainForm::OnContextHelp();
+}
+
+void TQxMainFrameEnd::ShowSidePanel(bool bShow)
+{
+    if (pnlSidebar->isVisibleTo(this) != bShow)
+        pnlSidebar->setVisible(bShow);
+}
+
+bool TQxMainFrameEnd::IsSidePanelVisible()
+{
+    return pnlSidebar->isVisibleTo(this);
+}
+
+bool TQxMainFrameEnd::tabPublishMainChanging()
+{
+    if (!QxMainServices().FPublishing)
+        return true;
+    QApplication::beep();
+    return false;
+}
+
+void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
+{
+    if (!Sender)
+        return;
+    QString name = Sender->objectName();
+    if (name == u"lylLetrix"_s)
+        name = u"lylNotify"_s;
+    name.replace(0, 3, u"tab"_s);
+    QWidget *page = tabPublishMain->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (!page || !tabPublishMainChanging())
+        return;
+    tabPublishMain->setCurrentWidget(page);
+    auto *entry = qobject_cast<QToolButton *>(Sender);
+    FSelectedMenuLabel = FMenuEntries.contains(entry) ? entry : nullptr;
+    PlaceMarker();
+    lblMainTitle->setText(u' ' + page->property("caption").toString());
+    if (page == tabPublish && !QxMainServices().FPublishing &&
+        CardPanelPublish->currentWidget() != cpnlPublishEnd)
+        RefreshHostInfo();
+}
+
+QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)
+{
+    QString name = QxSettings::Get(site, TQxSite::kRowHostName);
+    if (name.isEmpty())
+        name = ProgramServices().Settings().ReadString(u"WebHost"_s, u"HostName"_s,
+                                                       _("<Customize>"));
+    if (name == _("<Customize>") || name == u"<Customize>"_s || name.startsWith(u"<Person"_s))
+        name = site.HostFTPServer();
+    return name.trimmed();
+}
+
+bool TQxMainFrameEnd::IsPublishHostDefined(const TQxSite &site)
+{
+    return !HostDisplayName(site).isEmpty();
+}
+
+void TQxMainFrameEnd::RefreshPublishButtons()
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    btnDirectPublish->setEnabled(
+        site && QxSettings::IsStored(*site, QxSettings::SiteBase(*site),
+                                     TQxSite::kRowLastPublicationDate) &&
+        !chkAutoPublish->isChecked());
+}
+
+void TQxMainFrameEnd::RefreshSiteSizeLabel()
+{
+    if (TQxSite *site = QxMainServices().FCurrentSite)
+        lblSiteSize->setText(site->GetStrSiteSize());
+}
+
+void TQxMainFrameEnd::RefreshHostInfo()
+{
+    TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site)
+        return;
+    RefreshPublishButtons();
+    const QString display = HostDisplayName(*site);
+    const QString notDefined = u"<a href=\"#\">"_s + _("not defined yet, click here") + u"</a>"_s;
+    if (!display.isEmpty()) {
+        const QString login = site->HostLogin().trimmed();
+        lblFTPUsername->setText(login.isEmpty() ? _("<not defined yet>") : login);
+        lylHostConfiguration->setText(display.toHtmlEscaped() + u" <a href=\"#\">("_s +
+                                      _("Modify").toLower() + u"...)</a>"_s);
+        QString address = site->HostFTPServer().trimmed();
+        if (address.isEmpty())
+            address = _("<not defined yet>");
+        const qsizetype backslash = address.indexOf(u'\\');
+        if (backslash >= 0)
+            address[backslash] = u'/';
+        const qsizetype slash = address.indexOf(u'/');
+        lblFTPHost->setText(slash < 0 ? address : address.left(slash));
+        lblFTPRemoteDir->setText(slash < 0 ? u"/"_s : address.mid(slash + 1));
+        if (!site->UseIServices())
+            lylIServStatus->setText(_("Not used"));
+        else if (site->GetIServCap(u"phpmail"_s) == icvYes)
+            lylIServStatus->setText(_("Activated"));
+        else if (site->GetIServCap(u"php"_s) != icvYes)
+            lylIServStatus->setText(u"<font color=\"#FF0000\"><b>"_s + _("Not activated") +
+                                    u"</b></font>"_s);
+        else
+            lylIServStatus->setText(_("Activated") + u' ' + _("but no email"));
+    } else {
+        lylHostConfiguration->setText(notDefined);
+        for (QLabel *l : {lblFTPHost, lblFTPUsername, lblFTPRemoteDir, lylIServStatus})
+            l->clear();
+    }
+    const QString url = site->GetAbsoluteURL();
+    lylSiteURL->setVisible(!url.isEmpty());
+    lylSiteURL->setText(url.isEmpty() ? QString()
+                                      : u"<a href=\""_s + AddURLScheme(url, false).toHtmlEscaped() +
+                                            u"\">"_s + url.toHtmlEscaped() + u"</a>"_s);
+    const bool published = QxSettings::IsStored(*site, QxSettings::SiteBase(*site),
+                                                TQxSite::kRowLastPublicationDate);
+    lylSiteURL->setEnabled(!url.isEmpty() && published);
+    RefreshSiteSizeLabel();
+    for (QWidget *option : {static_cast<QWidget *>(chkPlaySoundAfterPublish)})
+        option->setVisible(published || !url.isEmpty());
+    if (published) {
+        lblSiteLastPublication->setText(
+            QLocale().toString(DateTimeToQDateTime(QxSettings::Get(*site, TQxSite::kRowLastPublicationDate)), QLocale::ShortFormat));
+        sbtEraseWebsite->setVisible(true);
+        lylActions->setVisible(true);
+    } else {
+        lblSiteLastPublication->setText(_("not published yet"));
+        sbtEraseWebsite->setVisible(false);
+        if (!QxMainServices().FPublishing) {
+            lylActions->setVisible(!url.isEmpty());
+            if (CardPanelPublish->currentWidget() != cpnlPublishEnd)
+                CardPanelPublish->setCurrentWidget(url.isEmpty() ? cpnlPublishNoHost
+                                                                 : cpnlPublishHost);
+        }
+    }
+}
+
+void TQxMainFrameEnd::lylHostConfigurationClick(QObject *Sender)
+{
+    if (!HostWizardOpener) {
+        TellNotAvailable();
+        return;
+    }
+    if (HostWizardOpener(Sender)) {
+        if (TQxSite *site = QxMainServices().FCurrentSite)
+            QxSettings::Set(*site, TQxSite::kRowHostAllowFastUpdate, false);
+        RefreshHostInfo();
+    }
+}
+
+QString TQxMainFrameEnd::SupportText() const
+{
+    QString text = lblPublishEndDetails->text() + CRLF + u"--"_s + CRLF;
+    const QStringList lines = mmoFTPLog->toPlainText().split(u'\n');
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - 20); i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            text += lines[i] + CRLF;
+    return text;
+}
+
+void TQxMainFrameEnd::lylSupportClick()
+{
+    if (!SupportDialogOpener) {
+        TellNotAvailable();
+        return;
+    }
+    SupportDialogOpener(SupportText());
+}
+
+bool TQxMainFrameEnd::TakeSupportShortcut()
+{
+    if (tabPublishMain->currentWidget() != tabPublish ||
+        CardPanelPublish->currentWidget() != cpnlPublishEnd || !lylSupport->isVisibleTo(this))
+        return false;
+    lylSupportClick();
+    return true;
+}
+
+TQxPublication::TSender TQxMainFrameEnd::SenderKind(QObject *Sender) const
+{
+    if (Sender == btnDirectPublish)
+        return TQxPublication::TSender::PublishChanges;
+    if (Sender == sbtPublishAll)
+        return TQxPublication::TSender::PublishAll;
+    if (Sender == sbtEraseWebsite)
+        return TQxPublication::TSender::Erase;
+    return TQxPublication::TSender::None;
+}
+
+TQxPublication::TCheckState TQxMainFrameEnd::CheckState(const TQxSite &site,
+                                                        TQxPublication::TSender) const
+{
+    TQxPublication::TCheckState s;
+    s.hostDefined = IsPublishHostDefined(site);
+    s.siteModified = site.Modified();
+    s.publishSucceededKnown = QxSettings::IsStored(site, QxSettings::SiteBase(site),
+                                                   TQxSite::kRowHostPublishSucceeded);
+    s.publishSucceeded = QxSettings::Get(site, TQxSite::kRowHostPublishSucceeded);
+    s.homePageValid = site.IsHomePageValid(true);
+    s.serverAddress = site.HostFTPServer();
+    s.usesIServices = site.UseIServices();
+    s.adminPasswordEmpty =
+        QxSettings::Get(site, TQxSite::kRowISAdminPassword).trimmed().isEmpty();
+    if (!site.UseISForm2mail())
+        s.deactivatedServices.append(_("Forms (including order form) sent by emails"));
+    s.backupTicked = chkBackupAfterPublish->isChecked() && chkBackupAfterPublish->isEnabled();
+    s.internetAvailable = true;
+    s.phpCapYes = site.GetIServCap(u"php"_s) == icvYes;
+    s.form2mail = site.UseISForm2mail();
+    s.phpMailCapYes = site.GetIServCap(u"phpmail"_s) == icvYes;
+    return s;
+}
+
+void TQxMainFrameEnd::btnDirectPublishClick(QObject *Sender)
+{
+    TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site)
+        return;
+    QxSettings::Set(*site, TQxSite::kRowHostFastPublish,
+                    TQxPublication::FastPublish(FKeys() & Qt::ControlModifier));
+    btnPublishClick(Sender);
+}
+
+void TQxMainFrameEnd::btnPublishClick(QObject *Sender)
+{
+    TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site || QxMainServices().FPublishing)
+        return;
+    const TQxPublication::TSender kind = SenderKind(Sender);
+    QxSettings::Set(*site, TQxSite::kRowHostBackupAfterPublish,
+                    chkBackupAfterPublish->isChecked() && chkBackupAfterPublish->isEnabled());
+    QxSettings::Set(*site, TQxSite::kRowHostEmptyRemote, Sender == sbtPublishAll);
+    for (int round = 0; round < 2; ++round) {
+        const TQxPublication::TWalk walk =
+            TQxPublication::Walk(kind, CheckState(*site, kind), [this](const auto &check) {
+                const int answer = FAsk(check.message, check.id);
+                return answer == mrYes   ? TQxPublication::TAnswer::Yes
+                       : answer == mrNo ? TQxPublication::TAnswer::No
+                                        : TQxPublication::TAnswer::Cancel;
+            });
+        if (walk.switchServicesOn)
+            site->SetUseISForm2mail(true);
+        switch (walk.verdict) {
+        case TQxPublication::TVerdict::Save:
+            if (!site->Save())
+                return;
+            continue;
+        case TQxPublication::TVerdict::OpenHostWizard:
+            lylHostConfigurationClick(Sender ? Sender : lylHostConfiguration);
+            return;
+        case TQxPublication::TVerdict::OpenPhpTest:
+            lylHostConfigurationClick(nullptr);
+            return;
+        case TQxPublication::TVerdict::OpenISLogin:
+            // The i-Services login is where the back-office password is chosen.
+            if (TQxMainForm *main = MainWindow())
+                main->GotoFrame(45, 0);
+            return;
+        case TQxPublication::TVerdict::End:
+            return;
+        case TQxPublication::TVerdict::Go:
+            break;
+        }
+        break;
+    }
+    lylHost->setEnabled(false);
+    btnStopPublish->setVisible(true);
+    lblInformations->setVisible(false);
+    DoPublish(Sender);
+    RefreshHostInfo();
+    lylHost->setEnabled(true);
+}
+
+void TQxMainFrameEnd::Log(const QString &line)
+{
+    mmoFTPLog->appendPlainText(line);
+}
+
+bool TQxMainFrameEnd::DoPublish(QObject *Sender)
+{
+    TQxSite *site = QxMainServices().FCurrentSite;
+    TQxMainForm *main = MainWindow();
+    const TQxPublication::TSender kind = SenderKind(Sender);
+    const bool erase = kind == TQxPublication::TSender::Erase;
+
+    if (!erase) {
+        TQxDialogBuildProgress progress(window());
+        window()->setEnabled(false);
+        progress.show();
+        QApplication::processEvents();
+        const bool built = site->GenerateSite(u"publish"_s, progress, QString());
+        window()->setEnabled(true);
+        if (!built) {
+            CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+            ShowPubStatus(0);
+            return false;
+        }
+    }
+
+    const TQxPublication::TTarget target =
+        TQxPublication::Target(site->HostFTPServer(), QxSettings::Get(*site, TQxSite::kRowHostRemotePwd));
+    const QString address = TQxPublication::ConnectionAddress(
+        site->HostFTPServerMode(), site->HostLogin().trimmed(), site->HostPassword().trimmed(),
+        target.server, site->HostEncodePassword());
+
+    lblPublishTotal->setText(_("Publishing your site..."));
+    CardPanelPublish->setCurrentWidget(cpnlPublishDetails);
+    mmoFTPLog->clear();
+    FAborted = false;
+    FWinSCPProcHandle = 0;
+    lblInformations->setText(_("Publication in progress.\r\n\r\nWait please..."));
+    chkShutdownAfterPublish2->setChecked(chkShutdownAfterPublish->isChecked());
+
+    bool result = true;
+    bool failed = false;
+    const auto finish = [&] {
+        if (erase)
+            DeleteFolder(site->FDirOutputPublish);
+        QxMainServices().FPublishing = false;
+        const bool active = main && main->GetActiveFrame() == this;
+        if (main)
+            main->FShowPublishResults = !active;
+        ShowPubStatus(TQxPublication::FinalStatus(active || !main, failed));
+        return result;
+    };
+
+    if (TQxPublication::IsMakerHost(target.server))
+        return finish();
+
+    QString criterion;
+    if (erase) {
+        QApplication::beep();
+        if (FAsk(_("Remove your website from your web hosting ?"), TQxPublication::TCheckId::SaveChanges) !=
+            mrYes) {
+            CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+            result = false;
+            return finish();
+        }
+        criterion = TQxPublication::Criterion(kind, false);
+    } else {
+        const Qt::KeyboardModifiers keys = FKeys();
+        criterion = TQxPublication::Criterion(
+            kind, (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier));
+    }
+
+    QxSettings::Set(*site, TQxSite::kRowHostPublishSucceeded, false);
+    ShowPubStatus(1);
+    QApplication::processEvents();
+    Log(u"Publish starts on "_s + target.server);
+    lblPublishEndDetails->clear();
+    QxMainServices().FPublishing = true;
+    if (main)
+        main->FShowPublishResults = true;
+    FStartTime = QDateTime::currentDateTime();
+    timElapsed->start();
+
+    TTransferHostOptions options;
+    options.passive = site->HostFTPPassive();
+    options.trusted = site->HostTrustedIdentities().split(u' ', Qt::SkipEmptyParts);
+    // An identity never seen is shown to the user, who may trust it; one that changed is never
+    // taken: the transfer fails and the advice points to the host settings.
+    if (const THostTrust trust = CheckHostIdentity(address, options); !trust.error.isEmpty()) {
+        const THostIdentity identity = ProbeHostIdentity(address);
+        if (identity.reached && !identity.fingerprints.isEmpty() && options.trusted.isEmpty() &&
+            FAsk(_("The host %1 shows an identity this program does not know yet:\r\n%2\r\n\r\n"
+                   "Do you trust it?")
+                     .arg(target.server, identity.fingerprints.join(CRLF)),
+                 TQxPublication::TCheckId::SaveChanges) == mrYes) {
+            options.trusted = identity.fingerprints;
+            site->SetHostTrustedIdentities(options.trusted.join(u' '));
+        }
+    }
+    QStringList output;
+    const TWinSCPSyncStatus status =
+        SyncRemote(&FWinSCPProcHandle, address, site->FDirOutputPublish, target.remoteDir,
+                   site->FDirData + u"_temp/"_s, criterion, &output,
+                   ProgramServices().Settings().ReadInteger(u"General"_s, u"RSThreshold"_s, 10000),
+                   options);
+    timElapsed->stop();
+    for (const QString &line : output)
+        Log(line);
+
+    switch (TQxPublication::Outcome(FAborted, status.success)) {
+    case TQxPublication::TOutcome::Stopped:
+        Log(u"Publish aborted by user"_s);
+        lblPublishEndDetails->setVisible(true);
+        lblPublishEndTitle->setText(_("Publishing operation canceled by user"));
+        lblPublishEndDetails->setText(u"<font color=\"red\">"_s +
+                                      _("Your site has been partially updated and may not be "
+                                        "visible") +
+                                      u"</font>"_s);
+        for (QWidget *w : std::initializer_list<QWidget *>{lylBrowse, lylBrowseHint, lylSupport,
+                           lylPublishOnlineGuide, lylViewFTPLog, gbxErrorAdvices})
+            w->setVisible(false);
+        break;
+    case TQxPublication::TOutcome::Success: {
+        Log(u"Publish ends successfully (site : "_s + target.remoteDir + u')');
+        QxSettings::Set(*site, TQxSite::kRowHostPublishSucceeded, true);
+        QxSettings::Set(*site, TQxSite::kRowHostAllowFastUpdate, true);
+        QxSettings::Set(*site, TQxSite::kRowLastPublicationDate, Now());
+        QxSettings::Set(*site, TQxSite::kRowLastPublicationUseIServ, site->UseIServices());
+        site->Save();
+        const QString elapsed =
+            QTime(0, 0).addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
+                .toString(u"H:mm:ss"_s);
+        if (!erase && site->UseIServices() &&
+            ProgramServices().Settings().ReadBool(u"General"_s, u"CheckIServData"_s, true)) {
+            const QString base = PathToURL(AddURLScheme(site->GetAbsoluteURL(), false));
+            const QString answer = HTTPGet(base + u"_iserv/common/chkdirs.php"_s,
+                                           TQxPublication::kServerScriptTimeoutMs);
+            Log(u"Check iserv dirs ("_s + answer + u')');
+        }
+        lblPublishEndTitle->setText(TQxPublication::SuccessTitle(
+            erase, chkBackupAfterPublish->isChecked(), false, elapsed));
+        lblPublishEndDetails->setVisible(false);
+        lylBrowse->setVisible(true);
+        lylBrowseHint->setVisible(true);
+        const QString url = site->GetAbsoluteURL();
+        lylBrowse->setText(u"<a href=\""_s + AddURLScheme(url, false).toHtmlEscaped() + u"\">"_s +
+                           _("Click here to browse") + u"<br><b>"_s + url.toHtmlEscaped() +
+                           u"</b></a>"_s);
+        for (QWidget *w : std::initializer_list<QWidget *>{lylSupport, lylPublishOnlineGuide,
+                           lylViewFTPLog, gbxErrorAdvices})
+            w->setVisible(false);
+        if (chkShutdownAfterPublish->isChecked() && PowerOffRequest) {
+            Log(u"Shutting down the computer after a successful publication"_s);
+            PowerOffRequest();
+        }
+        break;
+    }
+    case TQxPublication::TOutcome::Failure: {
+        failed = true;
+        lblPublishEndDetails->setText(u"<font color=\"red\">"_s +
+                                      status.log.toHtmlEscaped().replace(CRLF, u"<br>"_s) +
+                                      u"</font>"_s);
+        Log(u"Publish aborted on errrors : "_s + QString(status.log).replace(CRLF, u" "_s));
+        lblPublishEndDetails->setVisible(true);
+        lblPublishEndTitle->setText(_("Publishing aborted on errors"));
+        lylBrowse->setVisible(false);
+        lylBrowseHint->setVisible(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{lylSupport, lylPublishOnlineGuide,
+                                                           lylViewFTPLog})
+            w->setVisible(true);
+        ShowAdvice(*site);
+        gbxErrorAdvices->setVisible(true);
+        break;
+    }
+    }
+    Log(lblPublishEndTitle->text());
+    CardPanelPublish->setCurrentWidget(cpnlPublishEnd);
+    return finish();
+}
+
+void TQxMainFrameEnd::ShowAdvice(const TQxSite &site)
+{
+    QString host = QxSettings::Get(site, TQxSite::kRowHostName);
+    if (host.isEmpty())
+        host = ProgramServices().Settings().ReadString(u"WebHost"_s, u"HostName"_s, QString());
+    // The presets of the host list are read by the host wizard; without one the advice falls
+    // back on the generic texts.
+    const TQxPublication::TAdvice advice =
+        TQxPublication::Advice(host, QString(), QString(), QString());
+    const auto link = [](QLabel *label, const QString &address) {
+        label->setVisible(!address.isEmpty());
+        const QString full = address.isEmpty() ? QString() : AddURLScheme(address, false);
+        label->setText(full.isEmpty() ? QString()
+                                      : u"<a href=\""_s + full.toHtmlEscaped() + u"\">"_s +
+                                            full.toHtmlEscaped() + u"</a>"_s);
+    };
+    lblAdvice1->setText(advice.text1);
+    lblAdvice2->setText(advice.text2);
+    lblAdvice2->setVisible(!advice.text2.isEmpty());
+    link(lylUrl1, advice.url1);
+    link(lylUrl2, advice.url2);
+}
+
+void TQxMainFrameEnd::btnStopPublishClick()
+{
+    const int answer =
+        FAsk(_("Your site is not fully uploaded.\r\nIf you choose to abort the transfer now, your "
+               "site may not be viewable\r\n\r\nDo you want to abort publishing ?"),
+             TQxPublication::TCheckId::SaveChanges);
+    // Once the console has ended there is nothing to stop: the handle is that of a process
+    // gone, and only our own lftp is ever ended.
+    if (answer != mrYes || FWinSCPProcHandle == 0)
+        return;
+    KillProcess(FWinSCPProcHandle);
+    Log(u"Process killed"_s);
+    FAborted = true;
+    btnStopPublish->setVisible(false);
+    lblInformations->setVisible(false);
+}
+
+void TQxMainFrameEnd::btnPublishEndClick()
+{
+    CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+// The publish step: a side menu of five pages, the publish page with its four cards (host,
+// details of a run, end of a run, no host), the host summary and the publication run itself,
+// whose rules stand in uqxPublication.
+
+#include "app/fqxCustomForm.h"
+#include "steps/publish/uqxPublication.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class TShape;
+class TQxSite;
+
+class TQxMainFrameEnd : public TQxCustomMainForm
+{
+    Q_OBJECT
+
+public:
+    explicit TQxMainFrameEnd(QWidget *owner = nullptr);
+    ~TQxMainFrameEnd() override;
+
+    void OnActivate(bool bActivate, int Tag) override;
+    int OnContextHelp() override;
+    void ShowSidePanel(bool bShow) override;
+    bool IsSidePanelVisible() override;
+
+    void OnSubMenuClick(QObject *Sender);
+    // False while a publication runs: the page stays.
+    bool tabPublishMainChanging();
+    void RefreshHostInfo();
+    void RefreshPublishButtons();
+    void RefreshSiteSizeLabel() override;
+    // Opens the host wizard; without a sender at its PHP test page.
+    void lylHostConfigurationClick(QObject *Sender);
+    void lylSupportClick();
+    // The main window's Ctrl+F11: true when the end card took it for its support link.
+    bool TakeSupportShortcut() override;
+    // The support text: the end details, "--", then the non-blank lines among the log's last 20.
+    QString SupportText() const;
+
+    void btnDirectPublishClick(QObject *Sender);
+    void btnPublishClick(QObject *Sender);
+    bool DoPublish(QObject *Sender);
+    void btnStopPublishClick();
+    void btnPublishEndClick();
+    // The log of the last transfer as the console runner writes it.
+    QString FTPLogFile() const;
+
+    // The publication target is set: a host name, or the FTP address for a host typed by hand.
+    static bool IsPublishHostDefined(const TQxSite &site);
+    // The host's display name: the FTP address for "<Customize>" and "<Person...".
+    static QString HostDisplayName(const TQxSite &site);
+
+    // Seams set at registration by the host wizard and the support wizard. Unset, each tells
+    // the user that the window is not available.
+    static std::function<bool(QObject *sender)> HostWizardOpener;
+    static std::function<void(const QString &issue)> SupportDialogOpener;
+    // The power-off after a successful publication; by default a request to logind that the
+    // user may refuse.
+    static std::function<void()> PowerOffRequest;
+    // The question boxes of the run and the keys held; tests answer them.
+    std::function<int(const QString &text, TQxPublication::TCheckId id)> FAsk;
+    std::function<Qt::KeyboardModifiers()> FKeys;
+
+    bool FUpdating = false;
+    QDateTime FStartTime;
+    bool FAborted = false;
+    qint64 FWinSCPProcHandle = 0;
+    QToolButton *FSelectedMenuLabel = nullptr;
+    int FLoads = 0; // activations that filled the controls
+
+    QWidget *pnlSidebar = nullptr;
+    TShape *shpST = nullptr;
+    QToolButton *lylPublish = nullptr, *lylHost = nullptr, *lylLocalCopy = nullptr,
+                *lylPerformances = nullptr, *lylOptimizationTools = nullptr,
+                *lylNotify = nullptr;
+    QLabel *lblMainTitle = nullptr;
+    QStackedWidget *tabPublishMain = nullptr;
+    QWidget *tabPublish = nullptr, *tabLocalCopy = nullptr, *tabPerformances = nullptr,
+            *tabOptimizationTools = nullptr, *tabNotify = nullptr;
+    QStackedWidget *CardPanelPublish = nullptr;
+    QWidget *cpnlPublishHost = nullptr, *cpnlPublishDetails = nullptr, *cpnlPublishEnd = nullptr,
+            *cpnlPublishNoHost = nullptr;
+    // Host card.
+    QLabel *lylActions = nullptr;
+    QPushButton *btnDirectPublish = nullptr, *sbtPublishAll = nullptr, *sbtEraseWebsite = nullptr;
+    QCheckBox *chkAutoPublish = nullptr, *chkBackupAfterPublish = nullptr,
+              *chkShutdownAfterPublish = nullptr, *chkPlaySoundAfterPublish = nullptr;
+    QLabel *lylHostConfiguration = nullptr, *lblFTPHost = nullptr, *lblFTPRemoteDir = nullptr,
+           *lblFTPUsername = nullptr, *lylSiteURL = nullptr, *lblSiteLastPublication = nullptr,
+           *lblSiteSize = nullptr, *lylIServStatus = nullptr, *lblHost2Configure = nullptr;
+    QPushButton *btnFirstHostConfig = nullptr;
+    // Details card.
+    QLabel *lblPublishTotal = nullptr, *lblInformations = nullptr;
+    QPushButton *btnStopPublish = nullptr;
+    QCheckBox *chkShutdownAfterPublish2 = nullptr;
+    QPlainTextEdit *mmoFTPLog = nullptr;
+    QTimer *timElapsed = nullptr;
+    // End card.
+    QLabel *lblPublishEndTitle = nullptr, *lblPublishEndDetails = nullptr, *lylBrowse = nullptr,
+           *lylBrowseHint = nullptr, *lylSupport = nullptr, *lylViewFTPLog = nullptr,
+           *lylPublishOnlineGuide = nullptr;
+    QPushButton *btnPublishEnd = nullptr;
+    QGroupBox *gbxErrorAdvices = nullptr;
+    QLabel *lblAdvice1 = nullptr, *lblAdvice2 = nullptr, *lylUrl1 = nullptr, *lylUrl2 = nullptr;
+
+private:
+    void BuildSidebar();
+    void BuildPages();
+    void BuildHostCard();
+    void BuildDetailsCard();
+    void BuildEndCard();
+    void PlaceMarker();
+    TQxPublication::TSender SenderKind(QObject *Sender) const;
+    TQxPublication::TCheckState CheckState(const TQxSite &site, TQxPublication::TSender s) const;
+    void ShowAdvice(const TQxSite &site);
+    void Log(const QString &line);
+
+    QList<QToolButton *> FMenuEntries;
+};
