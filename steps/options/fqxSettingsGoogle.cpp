@@ -1,5 +1,6 @@
 // The Google services page and the sitemap and RSS page of the options step.
 #include "steps/options/fqxMainFrameSettings.h"
+#include "steps/options/uqxSettingsControls.h"
 
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKControls.h"
@@ -29,23 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCheckBox *Box(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1StringView(name));
-    layout->addWidget(box);
-    return box;
-}
-
-QLabel *Heading(QWidget *parent, QLayout *layout, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
-    return label;
-}
+using QxSettingsControls::Box;
+using QxSettingsControls::Heading;
 
 TDzHTMLText *Html(QWidget *parent, QLayout *layout, const char *name, const QString &text)
 {

@@ -1,5 +1,6 @@
 // The site navigation page and the smartphone page of the options step.
 #include "steps/options/fqxMainFrameSettings.h"
+#include "steps/options/uqxSettingsControls.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsOS.h"
@@ -28,23 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCheckBox *Box(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1StringView(name));
-    layout->addWidget(box);
-    return box;
-}
-
-QLabel *Heading(QWidget *parent, QLayout *layout, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
-    return label;
-}
+using QxSettingsControls::Box;
+using QxSettingsControls::Heading;
 
 QPushButton *Button(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
 {

@@ -1,5 +1,6 @@
 // The program's own settings page of the options step.
 #include "steps/options/fqxMainFrameSettings.h"
+#include "steps/options/uqxSettingsControls.h"
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
@@ -25,15 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *Heading(QWidget *parent, QLayout *layout, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
-    return label;
-}
+using QxSettingsControls::Heading;
 
 // A switch of [General] written at once by its box.
 QCheckBox *ProgramBox(QWidget *parent, QLayout *layout, const char *name, const QString &caption,

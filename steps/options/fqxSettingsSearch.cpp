@@ -1,5 +1,6 @@
 // The search page of the options step.
 #include "steps/options/fqxMainFrameSettings.h"
+#include "steps/options/uqxSettingsControls.h"
 
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
@@ -26,13 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCheckBox *Box(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1StringView(name));
-    layout->addWidget(box);
-    return box;
-}
+using QxSettingsControls::Box;
+using QxSettingsControls::Heading;
 
 QComboBox *List(QWidget *parent, const char *name, const QStringList &entries)
 {
@@ -40,16 +36,6 @@ QComboBox *List(QWidget *parent, const char *name, const QStringList &entries)
     list->setObjectName(QLatin1StringView(name));
     list->addItems(entries);
     return list;
-}
-
-QLabel *Heading(QWidget *parent, QLayout *layout, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
-    return label;
 }
 
 void SetBold(QRadioButton *button, bool bold)

@@ -309,6 +309,10 @@ TEST_F(PageFrameTest, VerificationTag_OnlyItsExactShape)
         EXPECT_EQ(html.contains(QStringLiteral("<meta name=\"verify-v1\" content=\"a_b-c.d\" />")),
                   c.written);
         EXPECT_FALSE(html.contains(QStringLiteral("alert(1)"))) << head(html).toStdString();
+        const MarkupReport report =
+            CheckMarkup(Completed(html), kFrameHandlers, kFrameElements, kFrameAttributes);
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList());
     }
 }
 
