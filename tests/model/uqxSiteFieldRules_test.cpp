@@ -130,6 +130,8 @@ TEST_F(SiteFieldCopies, CopyOnlyWhenDatesDifferSkipMissingAndStayInTheFolder)
     QFile source(sources + u"x.js"_s);
     ASSERT_TRUE(source.open(QIODevice::ReadWrite));
     source.write("ONE");
+    // Written out first: a flush at close would stamp the file with the time of the close.
+    ASSERT_TRUE(source.flush());
     ASSERT_TRUE(source.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                    QFileDevice::FileModificationTime));
     source.close();
