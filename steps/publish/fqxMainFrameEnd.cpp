@@ -177,14 +177,14 @@ void TQxMainFrameEnd::BuildSidebar()
         bool separatorAfter;
     };
     const Entry entries[] = {
-        {&TQxMainFrameEnd::lylPublish, "lylPublish", "Publish", "cloud-upload", false},
-        {&TQxMainFrameEnd::lylHost, "lylHost", "Hosting Configuration", "cloud-cog-outline",
+        {&TQxMainFrameEnd::lylPublish, "lylPublish", N_("Publish"), "cloud-upload", false},
+        {&TQxMainFrameEnd::lylHost, "lylHost", N_("Hosting Configuration"), "cloud-cog-outline",
          false},
-        {&TQxMainFrameEnd::lylLocalCopy, "lylLocalCopy", "Export", "export", true},
-        {&TQxMainFrameEnd::lylPerformances, "lylPerformances", "Performances", "gauge", false},
-        {&TQxMainFrameEnd::lylOptimizationTools, "lylOptimizationTools", "Website Optimizer",
+        {&TQxMainFrameEnd::lylLocalCopy, "lylLocalCopy", N_("Export"), "export", true},
+        {&TQxMainFrameEnd::lylPerformances, "lylPerformances", N_("Performances"), "gauge", false},
+        {&TQxMainFrameEnd::lylOptimizationTools, "lylOptimizationTools", N_("Website Optimizer"),
          "chart-line", true},
-        {&TQxMainFrameEnd::lylNotify, "lylNotify", "Notify your Contacts", "at", false},
+        {&TQxMainFrameEnd::lylNotify, "lylNotify", N_("Notify your Contacts"), "at", false},
     };
     for (const Entry &e : entries) {
         QToolButton *entry = MakeSideMenuEntry(pnlSidebar, QLatin1StringView(e.name), _(e.caption),
