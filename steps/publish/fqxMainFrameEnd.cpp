@@ -17,6 +17,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
 
@@ -24,7 +25,9 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +115,14 @@ TQxMainFrameEnd::TQxMainFrameEnd(QWidget *owner)
         }
     };
     FKeys = [] { return QApplication::queryKeyboardModifiers(); };
+    FBeep = [] { QApplication::beep(); };
+    // The window stays live between the beeps; only the user's input waits.
+    FPause = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    FOpenFile = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -374,8 +386,12 @@ void TQxMainFrameEnd::BuildEndCard()
         advice->addWidget(l);
     }
     for (QLabel *link : {lylUrl1, lylUrl2})
-        connect(link, &QLabel::linkActivated, this,
-                [](const QString &address) { ShellOpenURL(address); });
+        connect(link, &QLabel::linkActivated, this, [this](const QString &address) {
+            if (address == u"#host"_s)
+                lylHostConfigurationClick(lylHostConfiguration);
+            else
+                ShellOpenURL(address);
+        });
     col->addWidget(gbxErrorAdvices);
 
     lylBrowse = Value(cpnlPublishEnd, "lylBrowse");
@@ -397,7 +413,7 @@ void TQxMainFrameEnd::BuildEndCard()
     connect(lylSupport, &QLabel::linkActivated, this, [this] { lylSupportClick(); });
     connect(lylViewFTPLog, &QLabel::linkActivated, this, [this] {
         if (const QString file = FTPLogFile(); QFileInfo::exists(file))
-            ShellOpenURL(file);
+            FOpenFile(file);
     });
     col->addStretch();
     CardPanelPublish->addWidget(cpnlPublishEnd);
@@ -659,13 +675,19 @@ TQxPublication::TCheckState TQxMainFrameEnd::CheckState(const TQxSite &site,
     s.usesIServices = site.UseIServices();
     s.adminPasswordEmpty =
         QxSettings::Get(site, TQxSite::kRowISAdminPassword).trimmed().isEmpty();
-    if (!site.UseISForm2mail())
-        s.deactivatedServices.append(_("Forms (including order form) sent by emails"));
+    for (const TQxPublication::TService service :
+         TQxPublication::Deactivated(TQxPublication::ServiceUse(site)))
+        s.deactivatedServices.append(TQxPublication::ServiceLabel(service));
     s.backupTicked = chkBackupAfterPublish->isChecked() && chkBackupAfterPublish->isEnabled();
-    s.internetAvailable = true;
+    s.internetAvailable = IsInternetAvailable(3000, false);
     s.phpCapYes = site.GetIServCap(u"php"_s) == icvYes;
     s.form2mail = site.UseISForm2mail();
     s.phpMailCapYes = site.GetIServCap(u"phpmail"_s) == icvYes;
+    // The WebP copies made in the background are not all there while the indicator shows.
+    if (const TQxMainForm *main = MainWindow(); main && !main->imgWebPConvert->isHidden()) {
+        s.webpRunning = true;
+        s.webpDone = TQxPublication::WebPDone(main->imgWebPConvert->toolTip());
+    }
     return s;
 }
 
@@ -697,7 +719,9 @@ void TQxMainFrameEnd::btnPublishClick(QObject *Sender)
                                         : TQxPublication::TAnswer::Cancel;
             });
         if (walk.switchServicesOn)
-            site->SetUseISForm2mail(true);
+            for (const TQxPublication::TService service :
+                 TQxPublication::Deactivated(TQxPublication::ServiceUse(*site)))
+                TQxPublication::SwitchOn(*site, service);
         switch (walk.verdict) {
         case TQxPublication::TVerdict::Save:
             if (!site->Save())
@@ -710,9 +734,9 @@ void TQxMainFrameEnd::btnPublishClick(QObject *Sender)
             lylHostConfigurationClick(nullptr);
             return;
         case TQxPublication::TVerdict::OpenISLogin:
-            // The i-Services login is where the back-office password is chosen.
-            if (TQxMainForm *main = MainWindow())
-                main->GotoFrame(45, 0);
+            // The i-Services login is where the back-office password is chosen; the user
+            // publishes again once it is set.
+            EditISAdminLogin(this);
             return;
         case TQxPublication::TVerdict::End:
             return;
@@ -815,25 +839,35 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     TTransferHostOptions options;
     options.passive = site->HostFTPPassive();
     options.trusted = site->HostTrustedIdentities().split(u' ', Qt::SkipEmptyParts);
-    // An identity never seen is shown to the user, who may trust it; one that changed is never
-    // taken: the transfer fails and the advice points to the host settings.
-    if (const THostTrust trust = CheckHostIdentity(address, options); !trust.error.isEmpty()) {
-        const THostIdentity identity = ProbeHostIdentity(address);
-        if (identity.reached && !identity.fingerprints.isEmpty() && options.trusted.isEmpty() &&
+    THostTrust trust = FTransfer.CheckIdentity(address, options);
+    // An identity never confirmed is shown with its fingerprints: Yes keeps it and the host is
+    // checked once more with it. One that differs from the confirmed one is never taken.
+    if (!trust.error.isEmpty() && options.trusted.isEmpty()) {
+        const THostIdentity identity = FTransfer.ProbeIdentity(address);
+        if (identity.reached && !identity.fingerprints.isEmpty() &&
             FAsk(_("The host %1 shows an identity this program does not know yet:\r\n%2\r\n\r\n"
                    "Do you trust it?")
                      .arg(target.server, identity.fingerprints.join(CRLF)),
-                 TQxPublication::TCheckId::SaveChanges) == mrYes) {
+                 TQxPublication::TCheckId::TrustIdentity) == mrYes) {
             options.trusted = identity.fingerprints;
             site->SetHostTrustedIdentities(options.trusted.join(u' '));
+            trust = FTransfer.CheckIdentity(address, options);
         }
     }
+    bool identityChanged = false;
     QStringList output;
-    const TWinSCPSyncStatus status =
-        SyncRemote(&FWinSCPProcHandle, address, site->FDirOutputPublish, target.remoteDir,
-                   site->FDirData + u"_temp/"_s, criterion, &output,
-                   ProgramServices().Settings().ReadInteger(u"General"_s, u"RSThreshold"_s, 10000),
-                   options);
+    TWinSCPSyncStatus status;
+    if (!trust.error.isEmpty()) {
+        // Nothing goes to a host that is not the one the user confirmed.
+        identityChanged = !options.trusted.isEmpty();
+        status.log = trust.error + CRLF;
+    } else {
+        status = FTransfer.Sync(
+            &FWinSCPProcHandle, address, site->FDirOutputPublish, target.remoteDir,
+            site->FDirData + u"_temp/"_s, criterion, &output,
+            ProgramServices().Settings().ReadInteger(u"General"_s, u"RSThreshold"_s, 10000),
+            options);
+    }
     timElapsed->stop();
     for (const QString &line : output)
         Log(line);
@@ -851,41 +885,9 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
                            lylPublishOnlineGuide, lylViewFTPLog, gbxErrorAdvices})
             w->setVisible(false);
         break;
-    case TQxPublication::TOutcome::Success: {
-        Log(u"Publish ends successfully (site : "_s + target.remoteDir + u')');
-        QxSettings::Set(*site, TQxSite::kRowHostPublishSucceeded, true);
-        QxSettings::Set(*site, TQxSite::kRowHostAllowFastUpdate, true);
-        QxSettings::Set(*site, TQxSite::kRowLastPublicationDate, Now());
-        QxSettings::Set(*site, TQxSite::kRowLastPublicationUseIServ, site->UseIServices());
-        site->Save();
-        const QString elapsed =
-            QTime(0, 0).addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
-                .toString(u"H:mm:ss"_s);
-        if (!erase && site->UseIServices() &&
-            ProgramServices().Settings().ReadBool(u"General"_s, u"CheckIServData"_s, true)) {
-            const QString base = PathToURL(AddURLScheme(site->GetAbsoluteURL(), false));
-            const QString answer = HTTPGet(base + u"_iserv/common/chkdirs.php"_s,
-                                           TQxPublication::kServerScriptTimeoutMs);
-            Log(u"Check iserv dirs ("_s + answer + u')');
-        }
-        lblPublishEndTitle->setText(TQxPublication::SuccessTitle(
-            erase, chkBackupAfterPublish->isChecked(), false, elapsed));
-        lblPublishEndDetails->setVisible(false);
-        lylBrowse->setVisible(true);
-        lylBrowseHint->setVisible(true);
-        const QString url = site->GetAbsoluteURL();
-        lylBrowse->setText(u"<a href=\""_s + AddURLScheme(url, false).toHtmlEscaped() + u"\">"_s +
-                           _("Click here to browse") + u"<br><b>"_s + url.toHtmlEscaped() +
-                           u"</b></a>"_s);
-        for (QWidget *w : std::initializer_list<QWidget *>{lylSupport, lylPublishOnlineGuide,
-                           lylViewFTPLog, gbxErrorAdvices})
-            w->setVisible(false);
-        if (chkShutdownAfterPublish->isChecked() && PowerOffRequest) {
-            Log(u"Shutting down the computer after a successful publication"_s);
-            PowerOffRequest();
-        }
+    case TQxPublication::TOutcome::Success:
+        AfterSuccess(*site, erase, target.remoteDir);
         break;
-    }
     case TQxPublication::TOutcome::Failure: {
         failed = true;
         lblPublishEndDetails->setText(u"<font color=\"red\">"_s +
@@ -899,7 +901,7 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
         for (QWidget *w : std::initializer_list<QWidget *>{lylSupport, lylPublishOnlineGuide,
                                                            lylViewFTPLog})
             w->setVisible(true);
-        ShowAdvice(*site);
+        ShowAdvice(*site, identityChanged);
         gbxErrorAdvices->setVisible(true);
         break;
     }
@@ -909,15 +911,77 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     return finish();
 }
 
-void TQxMainFrameEnd::ShowAdvice(const TQxSite &site)
+void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir)
 {
-    QString host = QxSettings::Get(site, TQxSite::kRowHostName);
-    if (host.isEmpty())
-        host = ProgramServices().Settings().ReadString(u"WebHost"_s, u"HostName"_s, QString());
-    // The presets of the host list are read by the host wizard; without one the advice falls
-    // back on the generic texts.
-    const TQxPublication::TAdvice advice =
-        TQxPublication::Advice(host, QString(), QString(), QString());
+    Log(u"Publish ends successfully (site : "_s + remoteDir + u')');
+    QxSettings::Set(site, TQxSite::kRowHostPublishSucceeded, true);
+    QxSettings::Set(site, TQxSite::kRowHostAllowFastUpdate, true);
+    QxSettings::Set(site, TQxSite::kRowLastPublicationDate, Now());
+    QxSettings::Set(site, TQxSite::kRowLastPublicationUseIServ, site.UseIServices());
+    site.Save();
+
+    // The data kept from the former host may go to the new one now that the site stands there.
+    FISDataRestored = false;
+    if (site.UseIServices() && site.ISAskForDataRestore()) {
+        FBeep();
+        if (FAsk(_("You have recently made a backup of your remote i-Services data before "
+                   "changing your host configuration.\r\n\r\nDo you want to restore these data "
+                   "now to your new host space ?"),
+                 TQxPublication::TCheckId::RestoreISData) == mrYes)
+            FISDataRestored = site.IS_RestoreData(true, true, false);
+    }
+
+    if (!erase) {
+        site.SetLastPublishedRealtimeStockStatus(
+            site.UseISForm2mailRealtimeStock() ? u"activated"_s : QString());
+        site.Save(true);
+        const QString base = PathToURL(site.GetAbsoluteURL());
+        if (site.UseIServices() &&
+            ProgramServices().Settings().ReadBool(u"General"_s, u"CheckIServData"_s, true))
+            Log(u"Check iserv dirs ("_s + CallServerScript(base + u"_iserv/common/chkdirs.php"_s) +
+                u')');
+        if (ProgramServices().Settings().ReadInteger(u"Updates"_s, u"UpdateCerts"_s, 0) > 0 &&
+            site.IsPaymentUsed(u"STRIPE"_s))
+            Log(u"Update Stripe Certificate ("_s +
+                CallServerScript(base + u"_iserv/stripe-php/update_certs.php"_s) + u')');
+    }
+    const QString elapsed =
+        QTime(0, 0).addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
+            .toString(u"H:mm:ss"_s);
+    lblPublishEndTitle->setText(
+        TQxPublication::SuccessTitle(erase, chkBackupAfterPublish->isChecked(), false, elapsed));
+    lblPublishEndDetails->setVisible(false);
+    lylBrowse->setVisible(true);
+    lylBrowseHint->setVisible(true);
+    const QString url = site.GetAbsoluteURL();
+    lylBrowse->setText(u"<a href=\""_s + AddURLScheme(url, false).toHtmlEscaped() + u"\">"_s +
+                       _("Click here to browse") + u"<br><b>"_s + url.toHtmlEscaped() +
+                       u"</b></a>"_s);
+    for (QWidget *w : std::initializer_list<QWidget *>{lylSupport, lylPublishOnlineGuide,
+                                                       lylViewFTPLog, gbxErrorAdvices})
+        w->setVisible(false);
+    if (site.PlaySoundAfterPublish())
+        for (int beep = 0; beep < 3; ++beep) {
+            if (beep > 0)
+                FPause(500);
+            FBeep();
+        }
+    // Only a success powers the machine off, and logind lets the user refuse it.
+    if (chkShutdownAfterPublish->isChecked() && PowerOffRequest) {
+        Log(u"Shutting down the computer after a successful publication"_s);
+        PowerOffRequest();
+    }
+}
+
+QString TQxMainFrameEnd::CallServerScript(const QString &url) const
+{
+    // Bounded as a whole: a host that answers slowly must not hold the end card.
+    const THTTPAnswer answer = HTTPGetAnswer(url, FServerScriptTimeoutMs, {}, 1024 * 1024);
+    return answer.succeeded() ? answer.body : QString();
+}
+
+void TQxMainFrameEnd::ShowAdvice(const TQxSite &site, bool identityChanged)
+{
     const auto link = [](QLabel *label, const QString &address) {
         label->setVisible(!address.isEmpty());
         const QString full = address.isEmpty() ? QString() : AddURLScheme(address, false);
@@ -925,6 +989,26 @@ void TQxMainFrameEnd::ShowAdvice(const TQxSite &site)
                                       : u"<a href=\""_s + full.toHtmlEscaped() + u"\">"_s +
                                             full.toHtmlEscaped() + u"</a>"_s);
     };
+    if (identityChanged) {
+        // The host's own pages cannot help here: the user checks the address and the identity.
+        lblAdvice1->setText(_("The identity of your web host is not the one you confirmed. "
+                              "Check the address and the identity of your host in the hosting "
+                              "configuration before publishing again."));
+        lylUrl1->setVisible(true);
+        lylUrl1->setText(u"<a href=\"#host\">"_s + _("Hosting Configuration").toHtmlEscaped() +
+                         u"...</a>"_s);
+        lblAdvice2->setVisible(false);
+        link(lylUrl2, QString());
+        return;
+    }
+    QString host = QxSettings::Get(site, TQxSite::kRowHostName);
+    if (host.isEmpty())
+        host = ProgramServices().Settings().ReadString(u"WebHost"_s, u"HostName"_s, QString());
+    TMemIniFile presets(ProgramServices().MakerFileName(u"hosts13.ini"_s));
+    const TQxPublication::TAdvice advice = TQxPublication::Advice(
+        host, presets.ReadString(host, u"ACTIVATE"_s, QString()).trimmed(),
+        presets.ReadString(host, u"SUPPORT"_s, QString()).trimmed(),
+        presets.ReadString(host, u"WEB"_s, QString()).trimmed());
     lblAdvice1->setText(advice.text1);
     lblAdvice2->setText(advice.text2);
     lblAdvice2->setVisible(!advice.text2.isEmpty());

@@ -6,6 +6,7 @@
 
 #include "app/fqxCustomForm.h"
 #include "steps/publish/uqxPublication.h"
+#include "steps/publish/uqxWinSCP.h"
 
 #include <QDateTime>
 #include <QList>
@@ -74,6 +75,32 @@ public:
     // The question boxes of the run and the keys held; tests answer them.
     std::function<int(const QString &text, TQxPublication::TCheckId id)> FAsk;
     std::function<Qt::KeyboardModifiers()> FKeys;
+    // How a run reaches the host: the identity check, the probe that shows an identity not
+    // confirmed yet, and the synchronisation. Tests put a host of their own in their place.
+    struct TTransfer
+    {
+        std::function<THostTrust(const QString &address, const TTransferHostOptions &options)>
+            CheckIdentity = ::CheckHostIdentity;
+        std::function<THostIdentity(const QString &address)> ProbeIdentity =
+            [](const QString &address) { return ProbeHostIdentity(address); };
+        std::function<TWinSCPSyncStatus(qint64 *process, const QString &address,
+                                        const QString &localDir, const QString &remoteDir,
+                                        const QString &logDir, const QString &criterion,
+                                        QStringList *output, int resumeThreshold,
+                                        const TTransferHostOptions &options)>
+            Sync = ::SyncRemote;
+    };
+    TTransfer FTransfer;
+    // The beeps after a publication and the pause between two of them; tests record them.
+    std::function<void()> FBeep;
+    std::function<void(int ms)> FPause;
+    // Opens a local file with the desktop's program for it.
+    std::function<void(const QString &file)> FOpenFile;
+    // The bound of each server-script request after a success.
+    int FServerScriptTimeoutMs = TQxPublication::kServerScriptTimeoutMs;
+    // The i-Services data of the former host were sent to the new one after the last success;
+    // the backup after publication then leaves them out.
+    bool FISDataRestored = false;
 
     bool FUpdating = false;
     QDateTime FStartTime;
@@ -126,7 +153,10 @@ private:
     void PlaceMarker();
     TQxPublication::TSender SenderKind(QObject *Sender) const;
     TQxPublication::TCheckState CheckState(const TQxSite &site, TQxPublication::TSender s) const;
-    void ShowAdvice(const TQxSite &site);
+    void ShowAdvice(const TQxSite &site, bool identityChanged);
+    void AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir);
+    // The answer of a server script after a success, only logged; empty when unreachable.
+    QString CallServerScript(const QString &url) const;
     void Log(const QString &line);
 
     QList<QToolButton *> FMenuEntries;

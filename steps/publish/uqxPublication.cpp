@@ -1,7 +1,13 @@
 #include "steps/publish/uqxPublication.h"
 
+#include "SharedUni/sNKUtilsText.h"
 #include "generator/site/uqxHostTransfer.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 namespace {
 
@@ -104,8 +110,9 @@ QList<TQxPublication::TCheck> TQxPublication::Checks(TSender sender, const TChec
     }
     if (s.webpRunning)
         checks.append({TCheckId::WebpUnfinished,
-                       _("All the WebP files of your site are not created yet (only %1 done).")
-                               .arg(s.webpDone) +
+                       FormatText(_("All the WebP files of your site are not created yet (only "
+                                    "%s done)."),
+                                  s.webpDone) +
                            CRLF + CRLF + _("Do you want to continue ?")});
     return checks;
 }
@@ -162,6 +169,8 @@ TQxPublication::TWalk TQxPublication::Walk(TSender sender, const TCheckState &st
         case TCheckId::BackupName:
         case TCheckId::BackupFolderUndefined:
         case TCheckId::BackupFolderMissing:
+        case TCheckId::TrustIdentity:
+        case TCheckId::RestoreISData:
             if (check.id != TCheckId::HomePage)
                 answer(); // shown, nothing to choose
             walk.verdict = TVerdict::End;
@@ -265,4 +274,108 @@ QString TQxPublication::SuccessTitle(bool erase, bool backupTicked, bool backupF
     if (backupTicked)
         title += backupFailed ? _(" but backup has failed") : _(" and archived");
     return title + QStringLiteral(" (") + elapsed + u')';
+}
+
+QList<TQxPublication::TService> TQxPublication::Deactivated(const TServiceUse &use)
+{
+    QList<TService> off;
+    if (!use.form2mailOn)
+        off.append(TService::Form2mail);
+    if (use.commentsUsed && !use.commentsOn)
+        off.append(TService::Comments);
+    if (use.pollUsed && !use.pollOn)
+        off.append(TService::Poll);
+    if (use.mailingListUsed && !use.mailingListOn)
+        off.append(TService::MailingList);
+    return off;
+}
+
+QString TQxPublication::ServiceLabel(TService service)
+{
+    switch (service) {
+    case TService::Form2mail:
+        return _("Forms (including order form) sent by emails");
+    case TService::Comments:
+        return _("User comments");
+    case TService::Poll:
+        return _("Poll");
+    case TService::MailingList:
+        return _("Mailing List");
+    }
+    return {};
+}
+
+// Comments show on a page that has them switched on, on some item (one mode) or on some
+// paragraph of the main column (the other), as long as they are not disabled there.
+static bool TopicShowsComments(const TQxTopic &topic)
+{
+    const QString type = topic.GetType();
+    if (type == QLatin1String("group") || type == QLatin1String("external") ||
+        !QxSettings::Get(topic, TQxTopic::kRowEnableISBlog))
+        return false;
+    const bool perItem =
+        QxSettings::Get(topic.FXMLData, TQxTopic::kRowBlogMode) == QLatin1String("allitems");
+    for (const TXMLTag *item : topic.Item_GetAllItems()) {
+        if (perItem) {
+            if (!QxSettings::Get(topic, item, QxElementRows::kRowItem_BlogDisabled))
+                return true;
+            continue;
+        }
+        for (const TXMLTag *brickval : TQxTopic::Item_ReadBrickVals(item))
+            if (topic.BrickVal_GetPos(brickval) != 2 &&
+                !QxSettings::Get(topic, brickval, QxElementRows::kRowPara_BlogDisabled))
+                return true;
+    }
+    return false;
+}
+
+static bool TopicHoldsPoll(const TQxTopic &topic)
+{
+    for (const TXMLTag *item : topic.Item_GetAllItems())
+        for (const TXMLTag *brickval : TQxTopic::Item_ReadBrickVals(item))
+            if (topic.BrickVal_GetFieldUsed(brickval, QStringLiteral("poll"), false))
+                return true;
+    return false;
+}
+
+TQxPublication::TServiceUse TQxPublication::ServiceUse(const TQxSite &site)
+{
+    TServiceUse use;
+    use.form2mailOn = site.UseISForm2mail();
+    use.commentsOn = site.UseISBlog();
+    use.pollOn = site.UseISPoll();
+    use.mailingListOn = site.UseISMailingList();
+    if (site.FTopicList)
+        for (const TQxTopic *topic : site.FTopicList->Topics()) {
+            use.commentsUsed = use.commentsUsed || TopicShowsComments(*topic);
+            use.pollUsed = use.pollUsed || TopicHoldsPoll(*topic);
+            use.mailingListUsed = use.mailingListUsed ||
+                                  !QxSettings::Get(*topic, TQxTopic::kRowISMailingListUsed).isEmpty();
+        }
+    return use;
+}
+
+void TQxPublication::SwitchOn(TQxSite &site, TService service)
+{
+    switch (service) {
+    case TService::Form2mail:
+        site.SetUseISForm2mail(true);
+        break;
+    case TService::Comments:
+        site.SetUseISBlog(true);
+        break;
+    case TService::Poll:
+        site.SetUseISPoll(true);
+        break;
+    case TService::MailingList:
+        site.SetUseISMailingList(true);
+        break;
+    }
+}
+
+QString TQxPublication::WebPDone(const QString &hint)
+{
+    const qsizetype open = hint.indexOf(u'(');
+    const qsizetype close = open < 0 ? -1 : hint.indexOf(u')', open + 1);
+    return close > open ? hint.mid(open + 1, close - open - 1) : QString();
 }

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class TQxSite;
+
 class TQxPublication
 {
 public:
@@ -61,6 +63,9 @@ public:
         PhpTest,            // Yes opens the PHP test page and ends
         PhpMailTest,        // Yes opens the PHP test page and ends
         WebpUnfinished,     // only Yes goes on
+        // Questions of the run itself, never among the checks.
+        TrustIdentity,      // Yes keeps the host's identity and checks the host once more
+        RestoreISData,      // Yes sends the i-Services data kept from the former host
     };
     struct TCheck
     {
@@ -131,6 +136,27 @@ public:
     // The closing title of a run.
     static QString SuccessTitle(bool erase, bool backupTicked, bool backupFailed,
                                 const QString &elapsed);
+
+    // The i-Services a site's pages use while the site has them switched off, in the order the
+    // question lists them. The form to mail is listed whenever it is off: every site may hold
+    // a form or an order form.
+    enum class TService { Form2mail, Comments, Poll, MailingList };
+    struct TServiceUse
+    {
+        bool commentsUsed = false, pollUsed = false, mailingListUsed = false;
+        bool form2mailOn = true, commentsOn = true, pollOn = true, mailingListOn = true;
+    };
+    static QList<TService> Deactivated(const TServiceUse &use);
+    static QString ServiceLabel(TService service);
+    // What the topics of the site use, whatever the site's switches say (the topics' own
+    // accessors answer false while a service is off, which would hide the very use asked for).
+    static TServiceUse ServiceUse(const TQxSite &site);
+    // Switches the service on through its setter.
+    static void SwitchOn(TQxSite &site, TService service);
+
+    // The part of the WebP work done, as the main window's indicator tells it in its hint:
+    // the text between the first "(" and the next ")".
+    static QString WebPDone(const QString &hint);
 
     // The i-Services server scripts get this bound after a success, so that the end card
     // cannot hang on an unreachable host.
