@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -748,9 +749,12 @@ void TQxMainFrameEnd::btnPublishClick(QObject *Sender)
     lylHost->setEnabled(false);
     btnStopPublish->setVisible(true);
     lblInformations->setVisible(false);
+    // The summary and the host button come back however the run ends, an exception included.
+    const auto restore = qScopeGuard([this] {
+        RefreshHostInfo();
+        lylHost->setEnabled(true);
+    });
     DoPublish(Sender);
-    RefreshHostInfo();
-    lylHost->setEnabled(true);
 }
 
 void TQxMainFrameEnd::Log(const QString &line)
@@ -768,10 +772,10 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     if (!erase) {
         TQxDialogBuildProgress progress(window());
         window()->setEnabled(false);
+        const auto enable = qScopeGuard([this] { window()->setEnabled(true); });
         progress.show();
         QApplication::processEvents();
         const bool built = site->GenerateSite(u"publish"_s, progress, QString());
-        window()->setEnabled(true);
         if (!built) {
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
             ShowPubStatus(0);
@@ -795,7 +799,9 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
 
     bool result = true;
     bool failed = false;
+    bool finished = false;
     const auto finish = [&] {
+        finished = true;
         if (erase)
             DeleteFolder(site->FDirOutputPublish);
         QxMainServices().FPublishing = false;
@@ -805,6 +811,13 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
         ShowPubStatus(TQxPublication::FinalStatus(active || !main, failed));
         return result;
     };
+    // A run that raises still ends: the flag that keeps the window from closing goes.
+    const auto closing = qScopeGuard([&] {
+        if (!finished) {
+            timElapsed->stop();
+            finish();
+        }
+    });
 
     if (TQxPublication::IsMakerHost(target.server))
         return finish();

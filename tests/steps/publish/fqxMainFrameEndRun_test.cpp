@@ -32,9 +32,11 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QToolButton>
 
 #include <map>
+#include <stdexcept>
 
 namespace fqxMainFrameEndRun_test {
 
@@ -312,6 +314,17 @@ TEST_F(PublishRunTest, StopWhileTheConsoleRunsWinsOverItsSuccess)
     EXPECT_FALSE(frame->lylBrowse->isVisibleTo(frame));
     EXPECT_EQ(powerOffs, 0);
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(PublishRunTest, ARunThatRaisesStillEnds)
+{
+    start();
+    duringSync = [](qint64 *) { throw std::runtime_error("disk gone"); };
+    EXPECT_THROW(frame->btnDirectPublishClick(frame->btnDirectPublish), std::runtime_error);
+    EXPECT_FALSE(QxMainServices().FPublishing) << "the window could never close again";
+    EXPECT_FALSE(frame->timElapsed->isActive());
+    EXPECT_TRUE(frame->lylHost->isEnabled());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(PublishRunTest, DeclinedEraseDeletesThePublishFolderAndReturnsToTheHostCard)
