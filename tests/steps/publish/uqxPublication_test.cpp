@@ -1,7 +1,9 @@
 #include "steps/publish/uqxPublication.h"
 
+#include "model/uqxSite.h"
 #include "steps/publish/uqxWinSCP.h"
 
+#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <map>
@@ -281,6 +283,62 @@ TEST(PublicationRun, AdviceMatrix)
         }
         EXPECT_EQ(a.url2, c.url2) << c.text1;
     }
+}
+
+TEST(PublicationChecks, DeactivatedServicesInTheQuestionsOrder)
+{
+    using Sv = P::TService;
+    struct Case
+    {
+        const char *name;
+        P::TServiceUse use;
+        QList<Sv> listed;
+    };
+    P::TServiceUse allOff;
+    allOff.form2mailOn = allOff.commentsOn = allOff.pollOn = allOff.mailingListOn = false;
+    P::TServiceUse usedAndOff = allOff;
+    usedAndOff.commentsUsed = usedAndOff.pollUsed = usedAndOff.mailingListUsed = true;
+    P::TServiceUse usedAndOn;
+    usedAndOn.commentsUsed = usedAndOn.pollUsed = usedAndOn.mailingListUsed = true;
+    const std::vector<Case> cases = {
+        // The form to mail is listed whenever it is off, used or not.
+        {"nothing used, all off", allOff, {Sv::Form2mail}},
+        {"all used and off", usedAndOff, {Sv::Form2mail, Sv::Comments, Sv::Poll, Sv::MailingList}},
+        {"all used and on", usedAndOn, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(P::Deactivated(c.use), c.listed) << c.name;
+
+    // The part done of the WebP work, from the indicator's hint.
+    EXPECT_EQ(P::WebPDone(QStringLiteral("WebP files (12/40) (a)")), QStringLiteral("12/40"));
+    EXPECT_EQ(P::WebPDone(QStringLiteral("no count")), QString());
+    EXPECT_EQ(P::WebPDone(QStringLiteral("open (only")), QString());
+}
+
+class PublicationServiceUseTest : public SiteTest
+{
+};
+
+TEST_F(PublicationServiceUseTest, PagesUseServicesThatTheSiteSwitchedOff)
+{
+    // Comments on a page and a poll paragraph, while the site has both services off: the
+    // topics' own accessors answer false then, which must not hide the use.
+    const std::unique_ptr<TQxSite> site = openSite(QStringLiteral(
+        "<general><lcid>1033</lcid></general>"
+        "<iserv><blog><enabled>0</enabled></blog><poll><enabled>0</enabled></poll></iserv>"
+        "<topics><topic uid=\"t\" type=\"page\"><general><name>t</name></general>"
+        "<iserv><blog><enabled>1</enabled></blog></iserv><data><items>"
+        "<item enabled=\"yes\"><brickvals><brickval uid=\"a\"><poll used=\"yes\"/></brickval>"
+        "</brickvals></item></items></data></topic></topics>"));
+    const P::TServiceUse use = P::ServiceUse(*site);
+    EXPECT_TRUE(use.commentsUsed);
+    EXPECT_TRUE(use.pollUsed);
+    EXPECT_FALSE(use.mailingListUsed);
+    EXPECT_EQ(P::Deactivated(use), (QList<P::TService>{P::TService::Comments, P::TService::Poll}));
+
+    P::SwitchOn(*site, P::TService::Comments);
+    P::SwitchOn(*site, P::TService::Poll);
+    EXPECT_TRUE(P::Deactivated(P::ServiceUse(*site)).isEmpty());
 }
 
 } // namespace uqxPublication_test
