@@ -945,8 +945,8 @@ void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &rem
     }
 
     if (!erase) {
-        site.SetLastPublishedRealtimeStockStatus(
-            site.UseISForm2mailRealtimeStock() ? u"activated"_s : QString());
+        site.SetLastPublishedRealtimeStockStatus(site.UseISForm2mailRealtimeStock() ? u"activated"_s
+                                                                                    : QString());
         site.Save(true);
         const QString base = PathToURL(site.GetAbsoluteURL());
         if (site.UseIServices() &&
@@ -958,9 +958,9 @@ void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &rem
             Log(u"Update Stripe Certificate ("_s +
                 CallServerScript(base + u"_iserv/stripe-php/update_certs.php"_s) + u')');
     }
-    const QString elapsed =
-        QTime(0, 0).addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
-            .toString(u"H:mm:ss"_s);
+    const QString elapsed = QTime(0, 0)
+                                .addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
+                                .toString(u"H:mm:ss"_s);
     lblPublishEndTitle->setText(
         TQxPublication::SuccessTitle(erase, chkBackupAfterPublish->isChecked(), false, elapsed));
     lblPublishEndDetails->setVisible(false);
@@ -1018,10 +1018,10 @@ void TQxMainFrameEnd::ShowAdvice(const TQxSite &site, bool identityChanged)
     if (host.isEmpty())
         host = ProgramServices().Settings().ReadString(u"WebHost"_s, u"HostName"_s, QString());
     TMemIniFile presets(ProgramServices().MakerFileName(u"hosts13.ini"_s));
-    const TQxPublication::TAdvice advice = TQxPublication::Advice(
-        host, presets.ReadString(host, u"ACTIVATE"_s, QString()).trimmed(),
-        presets.ReadString(host, u"SUPPORT"_s, QString()).trimmed(),
-        presets.ReadString(host, u"WEB"_s, QString()).trimmed());
+    const TQxPublication::TAdvice advice =
+        TQxPublication::Advice(host, presets.ReadString(host, u"ACTIVATE"_s, QString()).trimmed(),
+                               presets.ReadString(host, u"SUPPORT"_s, QString()).trimmed(),
+                               presets.ReadString(host, u"WEB"_s, QString()).trimmed());
     lblAdvice1->setText(advice.text1);
     lblAdvice2->setText(advice.text2);
     lblAdvice2->setVisible(!advice.text2.isEmpty());

@@ -83,11 +83,10 @@ public:
             CheckIdentity = ::CheckHostIdentity;
         std::function<THostIdentity(const QString &address)> ProbeIdentity =
             [](const QString &address) { return ProbeHostIdentity(address); };
-        std::function<TWinSCPSyncStatus(qint64 *process, const QString &address,
-                                        const QString &localDir, const QString &remoteDir,
-                                        const QString &logDir, const QString &criterion,
-                                        QStringList *output, int resumeThreshold,
-                                        const TTransferHostOptions &options)>
+        std::function<TWinSCPSyncStatus(
+            qint64 *process, const QString &address, const QString &localDir,
+            const QString &remoteDir, const QString &logDir, const QString &criterion,
+            QStringList *output, int resumeThreshold, const TTransferHostOptions &options)>
             Sync = ::SyncRemote;
     };
     TTransfer FTransfer;

@@ -349,8 +349,9 @@ TQxPublication::TServiceUse TQxPublication::ServiceUse(const TQxSite &site)
         for (const TQxTopic *topic : site.FTopicList->Topics()) {
             use.commentsUsed = use.commentsUsed || TopicShowsComments(*topic);
             use.pollUsed = use.pollUsed || TopicHoldsPoll(*topic);
-            use.mailingListUsed = use.mailingListUsed ||
-                                  !QxSettings::Get(*topic, TQxTopic::kRowISMailingListUsed).isEmpty();
+            use.mailingListUsed =
+                use.mailingListUsed ||
+                !QxSettings::Get(*topic, TQxTopic::kRowISMailingListUsed).isEmpty();
         }
     return use;
 }

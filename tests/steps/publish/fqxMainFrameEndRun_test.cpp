@@ -32,8 +32,8 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWidget>
 #include <QToolButton>
+#include <QWidget>
 
 #include <map>
 #include <stdexcept>
@@ -96,9 +96,8 @@ protected:
     void start(const QString &more = QString())
     {
         openSite(u"<general><lcid>1033</lcid></general><topics>"_s + kSite + u"</topics>"_s + more);
-        RegisterStepFrame(50, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameEnd(owner);
-        });
+        RegisterStepFrame(
+            50, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameEnd(owner); });
         form = std::make_unique<TQxMainForm>();
         WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
         form->CreateSteps();
@@ -198,7 +197,8 @@ TEST_F(PublishRunTest, SuccessSendsThePublishFolderAndShowsTheTitleWithItsTime)
 
     EXPECT_EQ(card(), frame->cpnlPublishEnd);
     const QString title = frame->lblPublishEndTitle->text();
-    EXPECT_TRUE(title.startsWith(u"Congratulations\r\nYour site has been successfully published ("_s))
+    EXPECT_TRUE(
+        title.startsWith(u"Congratulations\r\nYour site has been successfully published ("_s))
         << title.toStdString();
     EXPECT_TRUE(QRegularExpression(u"\\(\\d+:\\d\\d:\\d\\d\\)$"_s).match(title).hasMatch())
         << title.toStdString();
@@ -210,7 +210,8 @@ TEST_F(PublishRunTest, SuccessSendsThePublishFolderAndShowsTheTitleWithItsTime)
     // Every file of the publish folder stands on the host.
     const QString published = site().FDirOutputPublish;
     ASSERT_TRUE(QFileInfo::exists(published + u"index.html"_s)) << published.toStdString();
-    EXPECT_EQ(ReadBytes(filePath(u"host/www/index.html"_s)), ReadBytes(published + u"index.html"_s));
+    EXPECT_EQ(ReadBytes(filePath(u"host/www/index.html"_s)),
+              ReadBytes(published + u"index.html"_s));
     // The server scripts were called and only logged.
     EXPECT_TRUE(log().contains(u"Check iserv dirs (OK)"_s)) << log().toStdString();
     EXPECT_TRUE(log().contains(u"Update Stripe Certificate (OK)"_s)) << log().toStdString();
@@ -241,9 +242,9 @@ TEST_F(PublishRunTest, KeysHeldAfterTheGenerationChooseTheCriterion)
         bool fast;
     };
     const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
-    for (const Case &c : {Case{Qt::NoModifier, both, "time", true},
-                          Case{both, Qt::NoModifier, "size", false},
-                          Case{Qt::ControlModifier, Qt::ControlModifier, "size", false}}) {
+    for (const Case &c :
+         {Case{Qt::NoModifier, both, "time", true}, Case{both, Qt::NoModifier, "size", false},
+          Case{Qt::ControlModifier, Qt::ControlModifier, "size", false}}) {
         criteria.clear();
         keys = {c.atClick, c.afterGeneration};
         frame->btnDirectPublish->click();

@@ -316,8 +316,7 @@ TEST(PublicationChecks, DeactivatedServicesInTheQuestionsOrder)
 }
 
 class PublicationServiceUseTest : public SiteTest
-{
-};
+{};
 
 TEST_F(PublicationServiceUseTest, PagesUseServicesThatTheSiteSwitchedOff)
 {
