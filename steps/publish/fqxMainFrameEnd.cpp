@@ -434,11 +434,11 @@ void TQxMainFrameEnd::PlaceMarker()
 void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
 {
     TQxCustomMainForm::OnActivate(bActivate, Tag);
-    if (FSkipOnActivate || !bActivate)
+    if (!bActivate)
         return;
     TQxMainForm *main = MainWindow();
     FUpdating = true;
-    if (QxMainServices().FCurrentSite) {
+    if (!FSkipOnActivate && QxMainServices().FCurrentSite) {
         ++FLoads;
         RefreshHostInfo();
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
@@ -446,6 +446,8 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
     }
     FUpdating = false;
+    // The page asked for and a result kept for this visit hold on every entry, also on one that
+    // reloads nothing: the status icon leads here when nothing changed since the run.
     if (Tag == 2)
         OnSubMenuClick(lylPublish);
     else if (Tag == 3)

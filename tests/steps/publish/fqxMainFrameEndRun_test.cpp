@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -292,6 +293,22 @@ TEST_F(PublishRunTest, FailureShowsTheConsoleErrorAndTheHostAdvice)
     EXPECT_EQ(wizard, QList<QObject *>{frame->btnDirectPublish});
 }
 
+TEST_F(PublishRunTest, CtrlF11OnTheFailureCardSendsItToTheSupport)
+{
+    start();
+    QStringList issues;
+    TQxMainFrameEnd::SupportDialogOpener = [&issues](const QString &text) { issues.append(text); };
+    host->failure = u"530 Login incorrect."_s;
+    frame->btnDirectPublish->click();
+    ASSERT_EQ(card(), frame->cpnlPublishEnd);
+    form->ApplicationEventsShortCut(Qt::Key_F11, Qt::ControlModifier);
+    TQxMainFrameEnd::SupportDialogOpener = {};
+    ASSERT_EQ(issues.size(), 1);
+    EXPECT_TRUE(issues[0].contains(u"530 Login incorrect."_s));
+    EXPECT_TRUE(issues[0].contains(u"\r\n--\r\n"_s));
+    EXPECT_TRUE(issues[0].contains(u"Publish starts on srv\r\n"_s)) << issues[0].toStdString();
+}
+
 TEST_F(PublishRunTest, StopWhileTheConsoleRunsWinsOverItsSuccess)
 {
     start();
@@ -370,7 +387,8 @@ TEST_F(PublishRunTest, ARunEndingOnAnotherStepLeavesItsStatusForTheNextVisit)
         EXPECT_TRUE((form.get()->*c.icon)->isVisibleTo(form.get())) << c.fail;
 
         duringSync = {};
-        go(0);
+        // The status icon leads back to the step, which shows the result kept for it.
+        QTest::mouseClick(form.get()->*c.icon, Qt::LeftButton);
         EXPECT_EQ(card(), frame->cpnlPublishEnd) << c.fail;
         EXPECT_FALSE(form->FShowPublishResults);
         EXPECT_FALSE((form.get()->*c.icon)->isVisibleTo(form.get())) << "status 0 on the step";
