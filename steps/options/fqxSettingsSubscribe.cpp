@@ -23,6 +23,7 @@
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -123,6 +124,7 @@ void TQxMainFrameSettings::BuildSubscribeTab()
 
     htmIntroSubscribe = new TDzHTMLText(body);
     htmIntroSubscribe->setObjectName(u"htmIntroSubscribe"_s);
+    htmIntroSubscribe->setWordWrap(true);
     htmIntroSubscribe->SetText(SubscribeIntroText(_(kMailingListText)));
     layout->addWidget(htmIntroSubscribe);
 
@@ -185,16 +187,19 @@ void TQxMainFrameSettings::BuildSubscribeTab()
     imgSubscribeImage->setFixedSize(kPreviewSize, kPreviewSize);
     imgSubscribeImage->setAlignment(Qt::AlignCenter);
     picture->addWidget(imgSubscribeImage);
-    auto *place = new QHBoxLayout;
+    auto *place = new QGridLayout;
     cbxSubscribeImgPos = new QComboBox(image);
     cbxSubscribeImgPos->setObjectName(u"cbxSubscribeImgPos"_s);
     cbxSubscribeImgPos->addItems({_("Top"), _("Left"), _("Right"), _("Background")});
-    Caption(image, place, _("Position"), cbxSubscribeImgPos);
-    place->addWidget(cbxSubscribeImgPos);
+    auto *posLabel = new QLabel(_("Position"), image);
+    posLabel->setBuddy(cbxSubscribeImgPos);
+    place->addWidget(posLabel, 0, 0);
+    place->addWidget(cbxSubscribeImgPos, 0, 1);
     cbxSubscribeImgWidth = WidthBox(image, "cbxSubscribeImgWidth", SubscribeImgWidths());
-    Caption(image, place, _("Width"), cbxSubscribeImgWidth);
-    place->addWidget(cbxSubscribeImgWidth);
-    place->addStretch();
+    auto *widthLabel = new QLabel(_("Width"), image);
+    widthLabel->setBuddy(cbxSubscribeImgWidth);
+    place->addWidget(widthLabel, 1, 0);
+    place->addWidget(cbxSubscribeImgWidth, 1, 1);
     picture->addLayout(place);
     content->addWidget(image);
     layout->addWidget(pnlSubscribeContent);

@@ -190,6 +190,10 @@ TEST_F(AdvertisingPageTest, SwitchingFormatsStoresNoScriptAndThePromptIsNeverSto
     QTest::keyClicks(frame->mmoAOTScript, u"<script>ad()</script>"_s);
     EXPECT_EQ(QxSettings::Get(site(), TQxSite::kRowOtherAdScriptBanner468),
               u"<script>ad()</script>"_s);
+    // Where the pages' ads read it.
+    EXPECT_EQ(site().ReadLocString(site().FXMLData->FindTag(u"site.general"_s),
+                                   u"ads.other.scripts.banner468"_s, QString()),
+              u"<script>ad()</script>"_s);
 
     // Another format shows its own (missing) script and stores only which format was shown.
     choose(frame->cbxAOTFormat, 1);

@@ -141,6 +141,16 @@ TEST_F(SubscribePageTest, CheckingThePopupSwitchesTheMailingListOnWithoutItsMess
     EXPECT_TRUE(frame->btnSubscribeConfig->isEnabled());
     EXPECT_TRUE(frame->gbxSubscribeOptions->isEnabled());
 
+    int configCalls = 0;
+    const auto savedConfig = EditorHooks().DialogIServMLConfig;
+    EditorHooks().DialogIServMLConfig = [&](const TQxDialogIServMLConfigArgs &) {
+        ++configCalls;
+        return TQxDialogIServMLConfigResult{};
+    };
+    frame->btnSubscribeConfig->click();
+    EditorHooks().DialogIServMLConfig = savedConfig;
+    EXPECT_EQ(configCalls, 1);
+
     frame->chkSubscribePopup->click();
     EXPECT_FALSE(site().UseSubscribePopup());
     EXPECT_TRUE(QxSettings::Get(site(), TQxSite::kRowUseISMailingList)) << "the service stays on";
