@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QMessageBox>
@@ -202,6 +203,9 @@ TEST_F(SubscribePageTest, ModeRadiosStoreTheirWordAndEnableTheirBox)
     EXPECT_EQ(popup("trig_mode"), u"delay"_s);
     EXPECT_TRUE(frame->edtSubscribeTriggerDelay->isEnabled());
 
+    // Until a date is stored the end shown is a day after the reading.
+    EXPECT_NEAR(double(QDateTime::currentDateTime().secsTo(frame->dtpSubscribeEndDate->dateTime())),
+                86400.0, 120.0);
     EXPECT_FALSE(frame->dtpSubscribeEndDate->isEnabled());
     frame->chkSubscribeEndDate->click();
     EXPECT_TRUE(site().SubscribeUseEndDate());
