@@ -222,6 +222,7 @@ void TQxMainFrameSettings::BuildPages()
     InstallIServiceHandlers();
     BuildCookiesTab();
     BuildAdvertisingTab();
+    BuildSubscribeTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
         if (auto *area = qobject_cast<QScrollArea *>(tabWebsiteSettings->widget(i)))
             if (auto *body = area->widget(); body && body->layout())
@@ -251,6 +252,8 @@ TQxMainFrameSettings::LoadingPass()
         {"phone numbers", &TQxMainFrameSettings::LoadPhoneSwitch},
         {"secure site", &TQxMainFrameSettings::LoadSecureSite},
         {"site verification", &TQxMainFrameSettings::LoadVerification},
+        {"subscription pop-up", &TQxMainFrameSettings::LoadSubscribe},
+        {"advertising", &TQxMainFrameSettings::LoadAdvertising},
         {"sitemap and RSS", &TQxMainFrameSettings::LoadSitemapRss},
         {"i-Services", &TQxMainFrameSettings::LoadIServices},
         {"Google services", &TQxMainFrameSettings::LoadGoogle},
@@ -260,7 +263,6 @@ TQxMainFrameSettings::LoadingPass()
         {"introduction page", &TQxMainFrameSettings::LoadIntroPageButton},
         {"program settings", &TQxMainFrameSettings::LoadProgramSettings},
         {"cookie consent", &TQxMainFrameSettings::LoadCookies},
-        {"advertising", &TQxMainFrameSettings::LoadAdvertising},
     };
     return pass;
 }

@@ -15,6 +15,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -248,9 +249,59 @@ public:
     void chkDisplaySkipCookiesClick();
     void btnReCaptchaClick(int service);
 
-    // Advertising: the Facebook pixel.
+    // Advertising: ads on or off, their provider with its settings and scripts, and below them
+    // the top banner and the Facebook pixel, which do not depend on ads.
+    QLabel *lylInsertAds = nullptr;
+    QCheckBox *chkAds = nullptr, *chkCanCloseAds = nullptr, *chkATWPreviewAds = nullptr;
+    QFrame *pnlAdsSettings = nullptr;
+    QRadioButton *rbtATW = nullptr, *rbtADS = nullptr, *rbtAOT = nullptr;
+    QStackedWidget *pgcAdConfiguration = nullptr;
+    QWidget *tabATW = nullptr, *tabADS = nullptr, *tabAOT = nullptr;
+    QComboBox *cbxATWType = nullptr, *cbxATWPos = nullptr, *cbxAdsType = nullptr,
+              *cbxAdsPos = nullptr, *cbxAOTPos = nullptr, *cbxAOTFormat = nullptr;
+    QLineEdit *edtAdsID = nullptr;
+    QPlainTextEdit *mmoAOTScript = nullptr;
+    QTabWidget *pgcAds = nullptr;
+    QWidget *tabTopBanner = nullptr, *tabFacebookPixel = nullptr;
+    QCheckBox *chkUseTopBanner = nullptr, *chkTopBannerShadow = nullptr,
+              *chkTopBannerCanClose = nullptr, *chkTopBannerHideDesign = nullptr;
+    QPlainTextEdit *mmoTopBannerText = nullptr;
+    QComboBox *cbxTopBannerStyle = nullptr, *cbxTopBannerTextSize = nullptr;
     QLineEdit *edtFacebookPixelID = nullptr;
+    QToolButton *imgFacebookPixelID = nullptr;
+    void OnAdConfChange();
+    void rbtATWClick(int provider);
+    void chkAdsClick();
+    void cbxAOTFormatChange();
+    void mmoAOTScriptChange();
+    void chkUseTopBannerClick();
     void edtFacebookPixelIDChange();
+
+    // The subscription pop-up.
+    TDzHTMLText *htmIntroSubscribe = nullptr;
+    QCheckBox *chkSubscribePopup = nullptr, *chkSubscribeDarkmode = nullptr,
+              *chkSubscribeEndDate = nullptr;
+    QPushButton *btnSubscribeConfig = nullptr, *btnAddSubscribeImg = nullptr,
+                *btnReuseSubscribeImg = nullptr, *btnDeleteSubscribeImg = nullptr;
+    QFrame *pnlSubscribeContent = nullptr, *gbxSubscribeOptions = nullptr;
+    QWidget *gbxSubscribeImage = nullptr;
+    QLineEdit *edtSubscribeTitle = nullptr, *edtSubscribeTriggerDelay = nullptr,
+              *edtSubscribeFreqDays = nullptr;
+    QPlainTextEdit *mmoSubscribeMsg = nullptr;
+    QLabel *imgSubscribeImage = nullptr, *lblSubscribeTriggerDelay = nullptr,
+           *lblSubscribeFreqDays = nullptr;
+    QComboBox *cbxSubscribeImgPos = nullptr, *cbxSubscribeImgWidth = nullptr,
+              *cbxSubscribeMaxWidth = nullptr;
+    QRadioButton *rbtSubscribeTriggerScroll = nullptr, *rbtSubscribeTriggerDelay = nullptr,
+                 *rbtSubscribeFreqVisit = nullptr, *rbtSubscribeFreqDays = nullptr;
+    QWidget *udSubscribeTriggerDelay = nullptr, *udSubscribeFreqDays = nullptr;
+    QDateTimeEdit *dtpSubscribeEndDate = nullptr;
+    void chkSubscribePopupClick();
+    // The add, reuse and delete buttons; with no sender it only shows the stored picture.
+    void btnAddSubscribeImgClick(QObject *Sender);
+    void UpdateSubscribeEnabling();
+    // Whether Ctrl is held at a click ("Add" then reuses a picture); tests replace it.
+    std::function<bool()> FControlHeld;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -297,7 +348,11 @@ private:
     void BuildCookiesTab();
     void LoadCookies(TQxSite &site);
     void BuildAdvertisingTab();
+    void BuildTopBannerPage();
+    void BuildPixelPage();
     void LoadAdvertising(TQxSite &site);
+    void BuildSubscribeTab();
+    void LoadSubscribe(TQxSite &site);
 
     int FIServiceRowTop = 10;
 };
