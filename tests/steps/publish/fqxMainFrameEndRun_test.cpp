@@ -1,6 +1,7 @@
 #include "steps/publish/fqxMainFrameEnd.h"
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsProcess.h"
 #include "SharedUni/widgets/sNKModal.h"
