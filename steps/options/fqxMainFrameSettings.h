@@ -15,6 +15,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -247,6 +248,33 @@ public:
     void chkEnableCustomCookiesClick();
     void chkDisplaySkipCookiesClick();
     void btnReCaptchaClick(int service);
+    // The banner's and side button's look, the cookie window's texts and colours, the fonts'
+    // origin and the privacy-policy page.
+    QLineEdit *edtCustomCookieBtnLbl = nullptr, *edtCookieSideBarPadding = nullptr,
+              *edtCookieSideBarWidth = nullptr, *edtCookieConsentBtnLbl = nullptr,
+              *edtCookieBoxTitle = nullptr, *edtCookieBoxMaxHeight = nullptr,
+              *edtCookieBoxMaxWidth = nullptr, *edtCookieBoxSelectAll = nullptr,
+              *edtCookieBoxUnselectAll = nullptr, *edtCookieBoxAccept = nullptr;
+    QComboBox *cbxCookieSideBarPosX = nullptr, *cbxCookieBannerFontSize = nullptr,
+              *cbxCookieBtnStyle = nullptr, *cbxSelectAllStyle = nullptr,
+              *cbxUnselectAllStyle = nullptr, *cbxAcceptStyle = nullptr,
+              *cbxCookiePrivacyTopic = nullptr;
+    TNKColorBox *clrCookieSidebarTxtColor = nullptr, *clrCookieSidebarBkgColor = nullptr,
+                *clrCookieBannerLinkColor = nullptr, *clrCookieBannerBkgColor = nullptr,
+                *clrCookieBannerTxtColor = nullptr, *clrCookieBoxTitleColor = nullptr,
+                *clrCookieBoxTitleBkgColor = nullptr, *clrCookieBoxSwitchOffColor = nullptr,
+                *clrCookieBoxSwitchOnColor = nullptr;
+    QPushButton *btnCookieBannerIcon = nullptr;
+    QPlainTextEdit *mmoCookieBoxIntro = nullptr, *mmoCookieBoxEndText = nullptr;
+    QRadioButton *rbLocalFontAndLibraries = nullptr, *rbExternalFontAndLibraries = nullptr;
+    QFrame *pnlGGFont = nullptr;
+    QLabel *lylClausiva = nullptr, *NKLabel37 = nullptr;
+    QToolButton *imgClausivaHelp = nullptr, *imgGDPRHlp = nullptr;
+    void btnCookieBannerIconClick();
+    void cbxCookieConsentTopicChange();
+    void lylClausivaClick();
+    void imgClausivaHelpClick();
+
 
     // Advertising: the Facebook pixel.
     QLineEdit *edtFacebookPixelID = nullptr;
@@ -295,7 +323,13 @@ private:
     void LoadIntroPageButton(TQxSite &site);
     void LoadProgramSettings(TQxSite &site);
     void BuildCookiesTab();
+    void BuildCookieLookControls(QWidget *auth);
+    void BuildCookieWindowPage();
+    void BuildCookieFontsPage();
+    void BuildCookiePrivacyLine(QWidget *body, QVBoxLayout *layout);
     void LoadCookies(TQxSite &site);
+    void LoadCookieLook(TQxSite &site);
+    void LoadCookiePrivacyTopics(TQxSite &site);
     void BuildAdvertisingTab();
     void LoadAdvertising(TQxSite &site);
 
