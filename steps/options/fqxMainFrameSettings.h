@@ -237,6 +237,8 @@ public:
     QWidget *gbxCookieSideBar = nullptr;
     QComboBox *cbxCookieSideBarPosY = nullptr, *cbxDisplaySkipCookies = nullptr;
     QLineEdit *edtCookieExpires = nullptr;
+    // The expiry's up and down arrows, inside the right edge of its box.
+    QWidget *updCookieExpires = nullptr;
     struct TCookieServiceRow
     {
         QCheckBox *Check = nullptr;

@@ -398,24 +398,30 @@ void TQxMainFrameSettings::BuildCookiesTab()
     customLayout->addWidget(chkUseCookieSideBar);
     auto *sideBar = Named(new QGroupBox(_("Button"), pnlCustomCookieBtn), "gbxCookieSideBar");
     gbxCookieSideBar = sideBar;
-    auto *sideLayout = new QHBoxLayout(sideBar);
+    // Two rows: the place, then the size and colours.
+    auto *sideRows = new QVBoxLayout(sideBar);
+    auto *sideLayout = new QHBoxLayout;
+    auto *sideLook = new QHBoxLayout;
+    sideRows->addLayout(sideLayout);
+    sideRows->addLayout(sideLook);
     cbxCookieSideBarPosX = Labelled(sideLayout, sideBar, _("Position"),
                                     Named(new QComboBox(sideBar), "cbxCookieSideBarPosX"));
     cbxCookieSideBarPosX->addItems({_("Left"), _("Right")});
     cbxCookieSideBarPosY = Named(new QComboBox(sideBar), "cbxCookieSideBarPosY");
     cbxCookieSideBarPosY->addItems({_("Top"), _("Centered"), _("Bottom")});
     sideLayout->addWidget(cbxCookieSideBarPosY);
-    edtCookieSideBarPadding = Labelled(sideLayout, sideBar, _("Spacing"),
+    sideLayout->addStretch();
+    edtCookieSideBarPadding = Labelled(sideLook, sideBar, _("Spacing"),
                                        Named(new QLineEdit(sideBar), "edtCookieSideBarPadding"));
-    edtCookieSideBarWidth = Labelled(sideLayout, sideBar, _("Width"),
+    edtCookieSideBarWidth = Labelled(sideLook, sideBar, _("Width"),
                                      Named(new QLineEdit(sideBar), "edtCookieSideBarWidth"));
     for (QLineEdit *edit : {edtCookieSideBarPadding, edtCookieSideBarWidth})
         edit->setMaximumWidth(60);
-    clrCookieSidebarTxtColor = Labelled(sideLayout, sideBar, _("Text"),
+    clrCookieSidebarTxtColor = Labelled(sideLook, sideBar, _("Text"),
                                         Named(new TNKColorBox(sideBar), "clrCookieSidebarTxtColor"));
-    clrCookieSidebarBkgColor = Labelled(sideLayout, sideBar, _("Background"),
+    clrCookieSidebarBkgColor = Labelled(sideLook, sideBar, _("Background"),
                                         Named(new TNKColorBox(sideBar), "clrCookieSidebarBkgColor"));
-    sideLayout->addStretch();
+    sideLook->addStretch();
     customLayout->addWidget(sideBar);
     authLayout->addWidget(pnlCustomCookieBtn);
 
@@ -465,6 +471,7 @@ void TQxMainFrameSettings::BuildCookiesTab()
         r.Default = Named(new QComboBox(cookies), service.Default);
         r.Default->addItems({_("Disabled by default"), _("Allowed by default")});
         r.Texts = Named(new QPushButton(u"..."_s, cookies), service.Button);
+        r.Texts->setFixedWidth(32);
         row->addWidget(r.Check, 1);
         row->addWidget(r.Default);
         row->addWidget(r.Texts);
@@ -479,12 +486,40 @@ void TQxMainFrameSettings::BuildCookiesTab()
 
     // Necessary cookies.
     auto *necessary = new QWidget(PageControl1);
-    auto *necessaryLayout = new QHBoxLayout(necessary);
+    auto *necessaryPage = new QVBoxLayout(necessary);
+    auto *necessaryLayout = new QHBoxLayout;
+    necessaryPage->addLayout(necessaryLayout);
+    necessaryPage->addStretch();
     necessaryLayout->addWidget(
         new QLabel(_("Duration before expiration of the cookies"), necessary));
     edtCookieExpires = Named(new QLineEdit(necessary), "edtCookieExpires");
     edtCookieExpires->setMaxLength(3);
+    edtCookieExpires->setFixedWidth(72);
     necessaryLayout->addWidget(edtCookieExpires);
+    // The arrows step the days from 1 to 365 through the box, whose change stores them.
+    updCookieExpires = Named(new QWidget(edtCookieExpires), "updCookieExpires");
+    auto *arrows = new QVBoxLayout(updCookieExpires);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    // Inside the box's right edge, whatever height the box takes.
+    auto *inside = new QHBoxLayout(edtCookieExpires);
+    inside->setContentsMargins(0, 2, 2, 2);
+    inside->addStretch();
+    inside->addWidget(updCookieExpires);
+    edtCookieExpires->setTextMargins(0, 0, 16, 0);
+    for (const int step : {1, -1}) {
+        auto *arrow = new QToolButton(updCookieExpires);
+        arrow->setObjectName(step > 0 ? u"updCookieExpiresUp"_s : u"updCookieExpiresDown"_s);
+        arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setAutoRepeat(true);
+        arrow->setFixedWidth(14);
+        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+        arrows->addWidget(arrow);
+        connect(arrow, &QToolButton::clicked, this, [this, step] {
+            const int days = CookieExpiresDays(edtCookieExpires->text()).value_or(step > 0 ? 0 : 366);
+            edtCookieExpires->setText(QString::number(qBound(1, days + step, 365)));
+        });
+    }
     necessaryLayout->addWidget(new QLabel(_("Days").toLower(), necessary));
     necessaryLayout->addStretch();
     PageControl1->addTab(necessary, _("Necessary cookies"));
@@ -620,9 +655,8 @@ void TQxMainFrameSettings::UpdateCookieControls()
             chkCookieBannerTopPosition->setCheckState(Qt::PartiallyChecked);
         }
     }
-    // The link colour only narrows what its panel allows.
-    if (clrCookieBannerLinkColor->isEnabled() && e.LinkColor)
-        clrCookieBannerLinkColor->setEnabled(*e.LinkColor);
+    // The link colour is usable with its link only; its panel decides above that.
+    clrCookieBannerLinkColor->setEnabled(e.LinkColor.value_or(s.MoreLink));
     apply(gbxCookieSideBar, e.SideBarGroup);
     apply(cbxDisplaySkipCookies, e.SkipPlaces);
     for (int i = 0; i < FCookieServices.size() && i < kCookieServiceCount; ++i) {

@@ -212,6 +212,17 @@ TEST_F(CookiePageTest, ExpiryIsStoredOnlyForWholeDaysFromOneTo365)
         QTest::keyClicks(frame->edtCookieExpires, QLatin1StringView(typed));
         EXPECT_EQ(site().CookieExpires(), QLatin1StringView(kept)) << typed;
     }
+    // The arrows stay within the days allowed.
+    auto *up = frame->findChild<QToolButton *>(u"updCookieExpiresUp"_s);
+    auto *down = frame->findChild<QToolButton *>(u"updCookieExpiresDown"_s);
+    ASSERT_TRUE(up && down);
+    up->click();
+    EXPECT_EQ(site().CookieExpires(), u"365"_s);
+    down->click();
+    EXPECT_EQ(site().CookieExpires(), u"364"_s);
+    frame->edtCookieExpires->setText(u"1"_s);
+    down->click();
+    EXPECT_EQ(frame->edtCookieExpires->text(), u"1"_s);
 }
 
 } // namespace fqxSettingsCookies_test
@@ -512,6 +523,29 @@ TEST_F(CookiePageTest, LegalTextsLinksOpenOnlyWebAddresses)
         frame->imgClausivaHelp->click();
         EXPECT_EQ(recorder.opened.size(), opened ? 2 : 0);
     }
+}
+
+TEST_F(CookiePageTest, LinkColourFollowsTheLinkAndAHeaderEffectGreysTheTopPlace)
+{
+    start();
+    frame->chkUseCookieConsent->click();
+    EXPECT_FALSE(frame->clrCookieBannerLinkColor->isEnabled());
+    frame->chkCookieBannerMoreLink->click();
+    EXPECT_TRUE(frame->clrCookieBannerLinkColor->isEnabled());
+    frame->chkEnableCustomCookies->click();
+    frame->rbtCookieOverlay->click();
+    EXPECT_FALSE(frame->clrCookieBannerLinkColor->isEnabled()) << "no banner, no link";
+    frame->rbtCookieBanner->click();
+    EXPECT_TRUE(frame->clrCookieBannerLinkColor->isEnabled());
+    EXPECT_TRUE(frame->chkCookieBannerTopPosition->isEnabled());
+    TearDown();
+    SiteTest::SetUp();
+
+    start(u"<header><effect>shrink</effect></header>"
+          "<cookieconsent><show>1</show><position>top</position></cookieconsent>"_s);
+    EXPECT_FALSE(frame->chkCookieBannerTopPosition->isEnabled());
+    EXPECT_EQ(frame->chkCookieBannerTopPosition->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(stored("position"), u"top"_s);
 }
 
 } // namespace fqxSettingsCookies_test
