@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QIcon>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,6 +183,7 @@ public:
         }
         painter->restore();
     }
+    QPixmap Picture(int row) const { return row >= 0 && row < FPictures.size() ? FPictures[row] : QPixmap(); }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -991,8 +993,13 @@ void TQxMainFrameSettings::LoadCookieLook(TQxSite &site)
     const QStringList entries = ButtonStyleEntries();
     for (const TCookieButtonStyle &style : CookieButtonStyles()) {
         QComboBox *combo = this->*style.Combo;
-        if (auto *delegate = dynamic_cast<TButtonStyleDelegate *>(combo->itemDelegate()))
+        if (auto *delegate = dynamic_cast<TButtonStyleDelegate *>(combo->itemDelegate())) {
             delegate->SetFlat(flat);
+            // The closed list shows the chosen style's picture beside its name.
+            for (int i = 0; i < combo->count(); ++i)
+                combo->setItemIcon(i, QIcon(delegate->Picture(i)));
+            combo->setIconSize(QSize(50, 13));
+        }
         combo->setCurrentIndex(ButtonStyleEntryIndex(entries, (site.*style.Get)()));
     }
     for (const TCookieColor &row : CookieColors())
