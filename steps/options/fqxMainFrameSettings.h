@@ -277,7 +277,6 @@ public:
     void lylClausivaClick();
     void imgClausivaHelpClick();
 
-
     // Advertising: the Facebook pixel.
     QLineEdit *edtFacebookPixelID = nullptr;
     void edtFacebookPixelIDChange();

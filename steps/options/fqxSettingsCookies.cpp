@@ -37,16 +37,16 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QIcon>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -127,7 +127,8 @@ template <class T> T *Named(T *widget, const char *name)
 }
 
 // A caption and the control it names, on one row of the layout.
-template <class T> T *Labelled(QBoxLayout *row, QWidget *parent, const QString &caption, T *control)
+template <class T>
+T *Labelled(QBoxLayout *row, QWidget *parent, const QString &caption, T *control)
 {
     row->addWidget(new QLabel(caption, parent));
     row->addWidget(control);
@@ -183,7 +184,10 @@ public:
         }
         painter->restore();
     }
-    QPixmap Picture(int row) const { return row >= 0 && row < FPictures.size() ? FPictures[row] : QPixmap(); }
+    QPixmap Picture(int row) const
+    {
+        return row >= 0 && row < FPictures.size() ? FPictures[row] : QPixmap();
+    }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -376,8 +380,7 @@ void TQxMainFrameSettings::BuildCookiesTab()
     bannerLayout->addWidget(chkCookieBannerTopPosition);
     auto *moreRow = new QHBoxLayout;
     moreRow->addWidget(chkCookieBannerMoreLink);
-    clrCookieBannerLinkColor =
-        Named(new TNKColorBox(pnlCookieBanner), "clrCookieBannerLinkColor");
+    clrCookieBannerLinkColor = Named(new TNKColorBox(pnlCookieBanner), "clrCookieBannerLinkColor");
     moreRow->addWidget(clrCookieBannerLinkColor);
     moreRow->addStretch();
     bannerLayout->addLayout(moreRow);
@@ -387,9 +390,9 @@ void TQxMainFrameSettings::BuildCookiesTab()
     auto *customLayout = new QVBoxLayout(pnlCustomCookieBtn);
     customLayout->setContentsMargins(0, 0, 0, 0);
     auto *customRow = new QHBoxLayout;
-    edtCustomCookieBtnLbl = Labelled(customRow, pnlCustomCookieBtn, _("Customize button label"),
-                                     Named(new QLineEdit(pnlCustomCookieBtn),
-                                           "edtCustomCookieBtnLbl"));
+    edtCustomCookieBtnLbl =
+        Labelled(customRow, pnlCustomCookieBtn, _("Customize button label"),
+                 Named(new QLineEdit(pnlCustomCookieBtn), "edtCustomCookieBtnLbl"));
     customRow->addStretch();
     customLayout->addLayout(customRow);
     chkUseCookieSideBar = Named(
@@ -419,10 +422,11 @@ void TQxMainFrameSettings::BuildCookiesTab()
                                      Named(new QLineEdit(sideBar), "edtCookieSideBarWidth"));
     for (QLineEdit *edit : {edtCookieSideBarPadding, edtCookieSideBarWidth})
         edit->setMaximumWidth(60);
-    clrCookieSidebarTxtColor = Labelled(sideLook, sideBar, _("Text"),
-                                        Named(new TNKColorBox(sideBar), "clrCookieSidebarTxtColor"));
-    clrCookieSidebarBkgColor = Labelled(sideLook, sideBar, _("Background"),
-                                        Named(new TNKColorBox(sideBar), "clrCookieSidebarBkgColor"));
+    clrCookieSidebarTxtColor = Labelled(
+        sideLook, sideBar, _("Text"), Named(new TNKColorBox(sideBar), "clrCookieSidebarTxtColor"));
+    clrCookieSidebarBkgColor =
+        Labelled(sideLook, sideBar, _("Background"),
+                 Named(new TNKColorBox(sideBar), "clrCookieSidebarBkgColor"));
     sideLook->addStretch();
     customLayout->addWidget(sideBar);
     authLayout->addWidget(pnlCustomCookieBtn);
@@ -518,7 +522,8 @@ void TQxMainFrameSettings::BuildCookiesTab()
         arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
         arrows->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this, step] {
-            const int days = CookieExpiresDays(edtCookieExpires->text()).value_or(step > 0 ? 0 : 366);
+            const int days =
+                CookieExpiresDays(edtCookieExpires->text()).value_or(step > 0 ? 0 : 366);
             edtCookieExpires->setText(QString::number(qBound(1, days + step, 365)));
         });
     }
@@ -754,7 +759,8 @@ void TQxMainFrameSettings::BuildCookieLookControls(QWidget *banner)
         if (index >= 0)
             EditSite([index](TQxSite &s) { s.SetCompactCookieBtn(index <= 0); });
     });
-    connect(btnCookieBannerIcon, &QPushButton::clicked, this, [this] { btnCookieBannerIconClick(); });
+    connect(btnCookieBannerIcon, &QPushButton::clicked, this,
+            [this] { btnCookieBannerIconClick(); });
     connect(cbxCookieSideBarPosX, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             EditSite([index](TQxSite &s) { s.SetCookieSidebarRight(index > 0); });
@@ -771,9 +777,9 @@ void TQxMainFrameSettings::BuildCookieLookControls(QWidget *banner)
         });
 
     // Every colour box, on every page of the tab: the default entry is the box's "Auto".
-    for (TNKColorBox *box : {clrCookieSidebarTxtColor, clrCookieSidebarBkgColor,
-                             clrCookieBannerLinkColor, clrCookieBannerBkgColor,
-                             clrCookieBannerTxtColor})
+    for (TNKColorBox *box :
+         {clrCookieSidebarTxtColor, clrCookieSidebarBkgColor, clrCookieBannerLinkColor,
+          clrCookieBannerBkgColor, clrCookieBannerTxtColor})
         box->SetShowAutomatic(true);
     for (TNKColorBox *box : {clrCookieSidebarBkgColor, clrCookieBannerBkgColor})
         box->SetShowAlpha(true);
@@ -786,8 +792,8 @@ void TQxMainFrameSettings::BuildCookieWindowPage()
     auto *layout = new QVBoxLayout(page);
 
     auto *titleRow = new QHBoxLayout;
-    edtCookieBoxTitle = Labelled(titleRow, page, _("Title"),
-                                 Named(new QLineEdit(page), "edtCookieBoxTitle"));
+    edtCookieBoxTitle =
+        Labelled(titleRow, page, _("Title"), Named(new QLineEdit(page), "edtCookieBoxTitle"));
     clrCookieBoxTitleColor = Labelled(titleRow, page, _("Color"),
                                       Named(new TNKColorBox(page), "clrCookieBoxTitleColor"));
     clrCookieBoxTitleBkgColor = Labelled(titleRow, page, _("Background"),
@@ -803,16 +809,16 @@ void TQxMainFrameSettings::BuildCookieWindowPage()
     edtCookieBoxMaxHeight = Labelled(sizeRow, page, _("Max content height"),
                                      Named(new QLineEdit(page), "edtCookieBoxMaxHeight"));
     sizeRow->addWidget(new QLabel(u"px"_s, page));
-    edtCookieBoxMaxWidth = Labelled(sizeRow, page, _("Max width"),
-                                    Named(new QLineEdit(page), "edtCookieBoxMaxWidth"));
+    edtCookieBoxMaxWidth =
+        Labelled(sizeRow, page, _("Max width"), Named(new QLineEdit(page), "edtCookieBoxMaxWidth"));
     sizeRow->addWidget(new QLabel(u"px"_s, page));
     for (QLineEdit *edit : {edtCookieBoxMaxHeight, edtCookieBoxMaxWidth})
         edit->setMaximumWidth(60);
     sizeRow->addSpacing(12);
-    clrCookieBoxSwitchOffColor = Labelled(sizeRow, page, _("Off"),
-                                          Named(new TNKColorBox(page), "clrCookieBoxSwitchOffColor"));
-    clrCookieBoxSwitchOnColor = Labelled(sizeRow, page, _("On"),
-                                         Named(new TNKColorBox(page), "clrCookieBoxSwitchOnColor"));
+    clrCookieBoxSwitchOffColor = Labelled(
+        sizeRow, page, _("Off"), Named(new TNKColorBox(page), "clrCookieBoxSwitchOffColor"));
+    clrCookieBoxSwitchOnColor =
+        Labelled(sizeRow, page, _("On"), Named(new TNKColorBox(page), "clrCookieBoxSwitchOnColor"));
     sizeRow->addStretch();
     layout->addLayout(sizeRow);
 
@@ -849,9 +855,10 @@ void TQxMainFrameSettings::BuildCookieWindowPage()
                              clrCookieBoxSwitchOffColor, clrCookieBoxSwitchOnColor})
         box->SetShowAutomatic(true);
     for (const TCookieText &text : CookieTexts())
-        connect(this->*text.Edit, &QLineEdit::textChanged, this, [this, text](const QString &value) {
-            EditSite([text, value](TQxSite &s) { (s.*text.Set)(value); });
-        });
+        connect(this->*text.Edit, &QLineEdit::textChanged, this,
+                [this, text](const QString &value) {
+                    EditSite([text, value](TQxSite &s) { (s.*text.Set)(value); });
+                });
     const std::pair<QPlainTextEdit *, void (TQxSite::*)(const QString &)> memos[] = {
         {mmoCookieBoxIntro, &TQxSite::SetCookieBoxIntro},
         {mmoCookieBoxEndText, &TQxSite::SetCookieBoxEndText}};
@@ -936,11 +943,11 @@ void TQxMainFrameSettings::BuildCookiePrivacyLine(QWidget *body, QVBoxLayout *la
     layout->addLayout(row);
 
     auto *links = new QHBoxLayout;
-    lylClausiva = Named(new QLabel(u"<a href=\"#\">"_s +
-                                       _("Obtain the legal documents of your website").toHtmlEscaped() +
-                                       u"</a>"_s,
-                                   body),
-                        "lylClausiva");
+    lylClausiva = Named(
+        new QLabel(u"<a href=\"#\">"_s +
+                       _("Obtain the legal documents of your website").toHtmlEscaped() + u"</a>"_s,
+                   body),
+        "lylClausiva");
     links->addWidget(lylClausiva);
     imgClausivaHelp = Named(new QToolButton(body), "imgClausivaHelp");
     imgClausivaHelp->setIcon(ProgramIcon(u"information-outline"_s));
@@ -953,11 +960,11 @@ void TQxMainFrameSettings::BuildCookiePrivacyLine(QWidget *body, QVBoxLayout *la
     imgGDPRHlp->setToolTip(_("Help"));
     imgGDPRHlp->setAutoRaise(true);
     links->addWidget(imgGDPRHlp);
-    NKLabel37 = Named(new QLabel(u"<a href=\"#\">"_s +
-                                     _("General Data Protection Regulation").toHtmlEscaped() +
-                                     u"</a>"_s,
-                                 body),
-                      "NKLabel37");
+    NKLabel37 =
+        Named(new QLabel(u"<a href=\"#\">"_s +
+                             _("General Data Protection Regulation").toHtmlEscaped() + u"</a>"_s,
+                         body),
+              "NKLabel37");
     links->addWidget(NKLabel37);
     links->addStretch();
     layout->addLayout(links);
@@ -1072,22 +1079,23 @@ void TQxMainFrameSettings::btnCookieBannerIconClick()
     if (!result.IsOK())
         return;
     bool refused = false;
-    const QString icon = BannerIconToStore(
-        result.FSelSymbol, result.FSymbolSize, result.FSelIcon, [site, &refused](const QString &file) {
-            if (!QFileInfo(file).isFile())
-                return QString();
-            QString uid;
-            if (site->FMediaLib) {
-                try {
-                    uid = site->FMediaLib->AddMedia(file, QString(), QString(), QString(),
-                                                    QString(), 0);
-                } catch (const std::runtime_error &error) {
-                    LogEvent(QString::fromUtf8(error.what()));
-                }
-            }
-            refused = uid.isEmpty();
-            return uid;
-        });
+    const QString icon =
+        BannerIconToStore(result.FSelSymbol, result.FSymbolSize, result.FSelIcon,
+                          [site, &refused](const QString &file) {
+                              if (!QFileInfo(file).isFile())
+                                  return QString();
+                              QString uid;
+                              if (site->FMediaLib) {
+                                  try {
+                                      uid = site->FMediaLib->AddMedia(file, QString(), QString(),
+                                                                      QString(), QString(), 0);
+                                  } catch (const std::runtime_error &error) {
+                                      LogEvent(QString::fromUtf8(error.what()));
+                                  }
+                              }
+                              refused = uid.isEmpty();
+                              return uid;
+                          });
     // A picture the library could not take leaves the icon as it was; the library said why.
     if (refused)
         return;
@@ -1102,5 +1110,6 @@ void TQxMainFrameSettings::lylClausivaClick()
 
 void TQxMainFrameSettings::imgClausivaHelpClick()
 {
-    OpenSettingsAddress(LegalTextsBlogAddress(ClausivaBlogAddress(), GetCurrentUILanguage().left(2)));
+    OpenSettingsAddress(
+        LegalTextsBlogAddress(ClausivaBlogAddress(), GetCurrentUILanguage().left(2)));
 }

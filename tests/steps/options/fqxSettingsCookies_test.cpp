@@ -276,8 +276,8 @@ TEST_F(CookiePageTest, ColourBoxesStoreTheirDefaultEntryAndTheChosenColour)
          "#000001", false},
         {"clrCookieBoxTitleBkgColor", [](const TQxSite &s) { return s.CookieBoxTitleBkgColor(); },
          "#000001", false},
-        {"clrCookieBoxSwitchOffColor",
-         [](const TQxSite &s) { return s.CookieBoxSwitchOffColor(); }, "#000001", false},
+        {"clrCookieBoxSwitchOffColor", [](const TQxSite &s) { return s.CookieBoxSwitchOffColor(); },
+         "#000001", false},
         {"clrCookieBoxSwitchOnColor", [](const TQxSite &s) { return s.CookieBoxSwitchOnColor(); },
          "#000001", false},
     };
@@ -286,7 +286,8 @@ TEST_F(CookiePageTest, ColourBoxesStoreTheirDefaultEntryAndTheChosenColour)
         auto *box = frame->findChild<TNKColorBox *>(QLatin1StringView(c.box));
         ASSERT_NE(box, nullptr);
         box->SetSelected(HTMLToColor(custom));
-        EXPECT_EQ(c.read(site()), c.hsl ? ColorToHSLText(HTMLToColor(custom), box->Alpha()) : custom);
+        EXPECT_EQ(c.read(site()),
+                  c.hsl ? ColorToHSLText(HTMLToColor(custom), box->Alpha()) : custom);
         // The colour dialog's "Auto" is the box's default entry.
         box->SetSelected(clAutomatic);
         EXPECT_EQ(c.read(site()), QLatin1StringView(c.defaultEntry));
@@ -397,7 +398,11 @@ TEST_F(CookiePageTest, BannerIconGoesToThePickerAsMarkupAndComesBackStored)
     };
     const Case cases[] = {
         {"X1", "<QXTI-SYMBOL>X1</QXTI-SYMBOL>",
-         [](auto &r) { r.FSelSymbol = u"Y"_s; r.FSymbolSize = u"3x"_s; }, "Y3"},
+         [](auto &r) {
+             r.FSelSymbol = u"Y"_s;
+             r.FSymbolSize = u"3x"_s;
+         },
+         "Y3"},
         {"MEDIA_UID_ab12", "<QXTI-ICOFILE>MEDIA_UID_ab12</QXTI-ICOFILE>",
          [](auto &r) { r.FSelSymbol = u"Z"_s; }, "Z0"},
         {"fa fa-star", "<QXTI-ICOFONT>fa fa-star</QXTI-ICOFONT>",
