@@ -447,6 +447,20 @@ TEST_F(CookiePageTest, BannerIconGoesToThePickerAsMarkupAndComesBackStored)
     };
     frame->btnCookieBannerIcon->click();
     EXPECT_EQ(site().CookieBannerIcon(), u"X1"_s);
+
+    // A file the library cannot read as a picture leaves the icon as it was.
+    const QString broken = filePath(u"broken.png"_s);
+    WriteBytes(broken, "not a picture");
+    EditorHooks().DialogBrowseIcon = [&broken](const TQxDialogBrowseIconArgs &) {
+        TQxDialogBrowseIconResult result;
+        result.ModalResult = mrOK;
+        result.FSelIcon = broken;
+        return result;
+    };
+    QueueModalAnswer([](QDialog &dialog) { dialog.reject(); });
+    frame->btnCookieBannerIcon->click();
+    ClearModalAnswers();
+    EXPECT_EQ(site().CookieBannerIcon(), u"X1"_s);
 }
 
 const QString kPrivacyTopics =
