@@ -237,6 +237,8 @@ public:
     QWidget *gbxCookieSideBar = nullptr;
     QComboBox *cbxCookieSideBarPosY = nullptr, *cbxDisplaySkipCookies = nullptr;
     QLineEdit *edtCookieExpires = nullptr;
+    // The expiry's up and down arrows, inside the right edge of its box.
+    QWidget *updCookieExpires = nullptr;
     struct TCookieServiceRow
     {
         QCheckBox *Check = nullptr;
@@ -248,6 +250,32 @@ public:
     void chkEnableCustomCookiesClick();
     void chkDisplaySkipCookiesClick();
     void btnReCaptchaClick(int service);
+    // The banner's and side button's look, the cookie window's texts and colours, the fonts'
+    // origin and the privacy-policy page.
+    QLineEdit *edtCustomCookieBtnLbl = nullptr, *edtCookieSideBarPadding = nullptr,
+              *edtCookieSideBarWidth = nullptr, *edtCookieConsentBtnLbl = nullptr,
+              *edtCookieBoxTitle = nullptr, *edtCookieBoxMaxHeight = nullptr,
+              *edtCookieBoxMaxWidth = nullptr, *edtCookieBoxSelectAll = nullptr,
+              *edtCookieBoxUnselectAll = nullptr, *edtCookieBoxAccept = nullptr;
+    QComboBox *cbxCookieSideBarPosX = nullptr, *cbxCookieBannerFontSize = nullptr,
+              *cbxCookieBtnStyle = nullptr, *cbxSelectAllStyle = nullptr,
+              *cbxUnselectAllStyle = nullptr, *cbxAcceptStyle = nullptr,
+              *cbxCookiePrivacyTopic = nullptr;
+    TNKColorBox *clrCookieSidebarTxtColor = nullptr, *clrCookieSidebarBkgColor = nullptr,
+                *clrCookieBannerLinkColor = nullptr, *clrCookieBannerBkgColor = nullptr,
+                *clrCookieBannerTxtColor = nullptr, *clrCookieBoxTitleColor = nullptr,
+                *clrCookieBoxTitleBkgColor = nullptr, *clrCookieBoxSwitchOffColor = nullptr,
+                *clrCookieBoxSwitchOnColor = nullptr;
+    QPushButton *btnCookieBannerIcon = nullptr;
+    QPlainTextEdit *mmoCookieBoxIntro = nullptr, *mmoCookieBoxEndText = nullptr;
+    QRadioButton *rbLocalFontAndLibraries = nullptr, *rbExternalFontAndLibraries = nullptr;
+    QFrame *pnlGGFont = nullptr;
+    QLabel *lylClausiva = nullptr, *NKLabel37 = nullptr;
+    QToolButton *imgClausivaHelp = nullptr, *imgGDPRHlp = nullptr;
+    void btnCookieBannerIconClick();
+    void cbxCookieConsentTopicChange();
+    void lylClausivaClick();
+    void imgClausivaHelpClick();
 
     // Advertising: ads on or off, their provider with its settings and scripts, and below them
     // the top banner and the Facebook pixel, which do not depend on ads.
@@ -346,7 +374,13 @@ private:
     void LoadIntroPageButton(TQxSite &site);
     void LoadProgramSettings(TQxSite &site);
     void BuildCookiesTab();
+    void BuildCookieLookControls(QWidget *auth);
+    void BuildCookieWindowPage();
+    void BuildCookieFontsPage();
+    void BuildCookiePrivacyLine(QWidget *body, QVBoxLayout *layout);
     void LoadCookies(TQxSite &site);
+    void LoadCookieLook(TQxSite &site);
+    void LoadCookiePrivacyTopics(TQxSite &site);
     void BuildAdvertisingTab();
     void BuildTopBannerPage();
     void BuildPixelPage();
