@@ -220,6 +220,8 @@ void TQxMainFrameSettings::BuildPages()
     BuildSecurityTab();
     BuildRulesTab();
     InstallIServiceHandlers();
+    BuildIServicesControls();
+    BuildLanguagesTab();
     BuildCookiesTab();
     BuildAdvertisingTab();
     for (int i = 0; i < tabWebsiteSettings->count(); ++i)
@@ -251,8 +253,10 @@ TQxMainFrameSettings::LoadingPass()
         {"phone numbers", &TQxMainFrameSettings::LoadPhoneSwitch},
         {"secure site", &TQxMainFrameSettings::LoadSecureSite},
         {"site verification", &TQxMainFrameSettings::LoadVerification},
+        {"languages", &TQxMainFrameSettings::LoadLanguages},
         {"sitemap and RSS", &TQxMainFrameSettings::LoadSitemapRss},
         {"i-Services", &TQxMainFrameSettings::LoadIServices},
+        {"i-Services data", &TQxMainFrameSettings::LoadIServicesData},
         {"Google services", &TQxMainFrameSettings::LoadGoogle},
         {"scrollbars", &TQxMainFrameSettings::LoadScrollbars},
         {"error pages", &TQxMainFrameSettings::LoadErrorPages},
