@@ -39,12 +39,8 @@ QString ReadPlace(const TQxTranslationPlace &place, const QString &suffix)
 TTranslateResult DefaultTranslate(const TQxTranslationRequest &request, const QString &text,
                                   const QStringList &tokens)
 {
-    TTranslateSettings settings = ReadTranslateSettings();
-    // A service that never answers must not hold the user for longer than this per text.
-    if (settings.TimeOut <= 0 || settings.TimeOut > kTranslationRequestTimeOut)
-        settings.TimeOut = kTranslationRequestTimeOut;
-    return TranslateWithService(settings, request.Service, text, request.From, request.To, tokens,
-                                request.Referer, request.UserIP, true);
+    return TranslateWithService(SiteTranslationSettings(), request.Service, text, request.From,
+                                request.To, tokens, request.Referer, request.UserIP, true);
 }
 
 QString FailureMessage(const TQxTranslationRequest &request, const TTranslateResult &result)
@@ -67,6 +63,16 @@ QString FailureMessage(const TQxTranslationRequest &request, const TTranslateRes
 } // namespace
 
 TQxTranslateText SiteTranslationService = DefaultTranslate;
+
+TTranslateSettings SiteTranslationSettings()
+{
+    TTranslateSettings settings = ReadTranslateSettings();
+    // The run waits on the user-interface thread: a service that never answers must not hold
+    // the user, nor keep Stop unheard, for longer than this per text.
+    if (settings.TimeOut <= 0 || settings.TimeOut > kTranslationRequestTimeOut)
+        settings.TimeOut = kTranslationRequestTimeOut;
+    return settings;
+}
 
 QList<TQxTranslationPlace> CollectTranslationPlaces(TQxSite &site, const QString &suffix,
                                                     bool onlyUntranslated)

@@ -54,6 +54,9 @@ using TQxTranslateText = std::function<TTranslateResult(
     const TQxTranslationRequest &request, const QString &text, const QStringList &tokens)>;
 extern TQxTranslateText SiteTranslationService;
 constexpr int kTranslationRequestTimeOut = 30000;
+// The services' settings of the settings file with the time-out of one request kept within
+// kTranslationRequestTimeOut (a missing, zero or larger value gives the bound).
+TTranslateSettings SiteTranslationSettings();
 
 struct TQxTranslationOutcome
 {

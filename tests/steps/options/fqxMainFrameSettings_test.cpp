@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -649,4 +651,40 @@ TEST_F(IServicesRowsTest, TheDataButtonsTheLoginAndTheHostLinkOpenWhatTheyName)
     TQxMainFrameEnd::HostWizardOpener = savedOpener;
 }
 
+// What the desktop would open.
+class OpenedAddresses : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedAddresses() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
+    QStringList Urls;
+
+public slots:
+    void open(const QUrl &url) { Urls << url.toString(); }
+};
+
+TEST_F(IServicesRowsTest, EachHelpLinkOpensItsServicesPage)
+{
+    start();
+    const QString home = MakerHomeAddress();
+    const QStringList pages = {u"blog"_s, u"form"_s, u"mailing"_s, u"poll"_s, u"downloads"_s};
+    const char *keys[] = {"ISBlogHelp", "ISFormHelp", "ISMailingHelp", "ISPollHelp",
+                          "ISDownloadFilesHelp"};
+    QByteArray ini = "[General]\r\n";
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        ini += QByteArray(keys[i]) + '=' + (home + u"/$NOP$"_s + pages[i]).toUtf8() + "\r\n";
+        expected << home + u'/' + pages[i];
+    }
+    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, ini);
+    OpenedAddresses opened;
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(frame->FchkIServices[i].Help, Qt::LeftButton);
+    EXPECT_EQ(opened.Urls, expected);
+}
+
 } // namespace fqxSettingsIServices_test
+
+#include "fqxMainFrameSettings_test.moc"

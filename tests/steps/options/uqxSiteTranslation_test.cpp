@@ -1,6 +1,8 @@
 // The translation run over a site's texts with a stand-in service.
 #include "steps/options/uqxSiteTranslation.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
@@ -196,6 +198,24 @@ TEST_F(SiteTranslationTest, TheShopPlaceholdersComeBackUntouched)
                                     FinishTranslation(sentText.toUpper(), protect, on), {}};
         });
     EXPECT_EQ(tos.Base->ReadString(u"text-de"_s), u"ORDER "_s + tokens.join(u' '));
+}
+
+TEST_F(SiteTranslationTest, EachRequestIsBoundedToThirtySeconds)
+{
+    struct Case
+    {
+        int stored; // -1: none
+        int used;
+    };
+    for (const Case &c : {Case{-1, 20000}, Case{5000, 5000}, Case{30000, 30000},
+                          Case{120000, 30000}, Case{0, 20000}}) {
+        TCustomIniFile &ini = ProgramServices().Settings();
+        if (c.stored < 0)
+            ini.DeleteKey(u"Translator"_s, u"TimeOut"_s);
+        else
+            ini.WriteInteger(u"Translator"_s, u"TimeOut"_s, c.stored);
+        EXPECT_EQ(SiteTranslationSettings().TimeOut, c.used) << c.stored;
+    }
 }
 
 } // namespace uqxSiteTranslation_test
