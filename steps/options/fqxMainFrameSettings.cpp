@@ -489,6 +489,8 @@ void TQxMainFrameSettings::UpdateIServiceCapLabel()
     const QString ftpServer = site->HostFTPServer();
     QString text = IServiceCapText(php, phpMail, hostName, ftpServer,
                                    TQxSite::GetHostIServCap(hostName, u"phpmail"_s));
+    // The advice's bare anchor becomes a link the label reports (to the host wizard).
+    text.replace(u"<a>"_s, u"<a:phptest>"_s);
     lblISerCapPHP->SetText(text.replace(u"\r\n"_s, u"<br>"_s));
     if (php == icvYes) {
         const bool data = site->UseIServiceData();

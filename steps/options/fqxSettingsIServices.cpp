@@ -141,6 +141,9 @@ void TQxMainFrameSettings::BuildIServicesControls()
     auto *page = qobject_cast<QScrollArea *>(PageOfEntry(u"lyliServ"_s));
     QWidget *body = page->widget();
     auto *layout = static_cast<QVBoxLayout *>(body->layout());
+    // The host's advice is a paragraph: wrapped, it never widens the page.
+    lblISerCapPHP->setWordWrap(true);
+    lblISerCapPHP->AutoOpenLink = false;
     connect(lblISerCapPHP, &TDzHTMLText::LinkClicked, this, [this] { lblISerCapPHPLinkClick(); });
 
     auto *autoBackup = new QCheckBox(_("Backup i-Services data when making a standard website "
@@ -153,6 +156,7 @@ void TQxMainFrameSettings::BuildIServicesControls()
 
     btnEditIServLoginPwd = new TDzHTMLText(body);
     btnEditIServLoginPwd->setObjectName(u"btnEditIServLoginPwd"_s);
+    btnEditIServLoginPwd->AutoOpenLink = false;
     btnEditIServLoginPwd->SetText(
         _("<a href=\"login\">View or modify the i-Service login & password</a>"));
     layout->addWidget(btnEditIServLoginPwd);

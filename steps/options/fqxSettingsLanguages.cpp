@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -201,7 +202,9 @@ void TQxMainFrameSettings::BuildLanguagesTab()
     for (const RLocaleListEntry &entry : std::as_const(locales))
         cbxLocales->addItem(entry.Name, entry.LCID);
     cbxLocales->setItemDelegate(new TLocaleComboDelegate(this, cbxLocales));
-    layout->addWidget(cbxLocales);
+    cbxLocales->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxLocales->setMinimumContentsLength(32);
+    layout->addWidget(cbxLocales, 0, Qt::AlignLeft);
     connect(cbxLocales, &QComboBox::currentIndexChanged, this, [this] { cbxLocalesChange(); });
 
     chkSiteIsMultilingual = Box(body, layout, "chkSiteIsMultilingual",
@@ -233,6 +236,7 @@ void TQxMainFrameSettings::BuildLanguagesTab()
     lbxML->setObjectName(u"lbxML"_s);
     lbxML->setItemDelegate(new TLanguageListDelegate(lbxML));
     lbxML->setMinimumHeight(150);
+    lbxML->setMaximumWidth(320);
     listRow->addWidget(lbxML, 1);
     connect(lbxML, &QListWidget::currentRowChanged, this, [this] {
         if (!FUpdating)
@@ -252,19 +256,22 @@ void TQxMainFrameSettings::BuildLanguagesTab()
     connect(sbtMoveLangUp, &QToolButton::clicked, this, [this] { sbtMoveLangClick(true); });
     connect(sbtMoveLangDown, &QToolButton::clicked, this, [this] { sbtMoveLangClick(false); });
 
+    // The list's own commands beside it, the commands on the selected language below it: the
+    // captions carry language names and must not widen the page.
     auto *actions = new QVBoxLayout;
     lylAddLanguage = LinkButton(cpnlMultiLang, "lylAddLanguage", _("Add language"));
     lylRemoveLanguage =
         LinkButton(cpnlMultiLang, "lylRemoveLanguage", _("Remove the selected language"));
-    btnLanguageEditSysLC = SideButton(cpnlMultiLang, "btnLanguageEditSysLC");
-    btnLanguageEditUserLC = SideButton(cpnlMultiLang, "btnLanguageEditUserLC");
-    btnToMonoLang = SideButton(cpnlMultiLang, "btnToMonoLang");
-    for (QPushButton *button : {lylAddLanguage, lylRemoveLanguage, btnLanguageEditSysLC,
-                                btnLanguageEditUserLC, btnToMonoLang})
-        actions->addWidget(button, 0, Qt::AlignLeft);
+    actions->addWidget(lylAddLanguage, 0, Qt::AlignLeft);
+    actions->addWidget(lylRemoveLanguage, 0, Qt::AlignLeft);
     actions->addStretch();
     listRow->addLayout(actions, 1);
     multi->addLayout(listRow);
+    btnLanguageEditSysLC = SideButton(cpnlMultiLang, "btnLanguageEditSysLC");
+    btnLanguageEditUserLC = SideButton(cpnlMultiLang, "btnLanguageEditUserLC");
+    btnToMonoLang = SideButton(cpnlMultiLang, "btnToMonoLang");
+    for (QPushButton *button : {btnLanguageEditSysLC, btnLanguageEditUserLC, btnToMonoLang})
+        multi->addWidget(button, 0, Qt::AlignLeft);
     connect(lylAddLanguage, &QPushButton::clicked, this, [this] { lylAddLanguageClick(); });
     connect(lylRemoveLanguage, &QPushButton::clicked, this, [this] { lylRemoveLanguageClick(); });
     connect(btnLanguageEditSysLC, &QPushButton::clicked, this,
@@ -280,27 +287,27 @@ void TQxMainFrameSettings::BuildLanguagesTab()
     chkMLFlagsIcons = Box(pnlMLFlagsIcons, flags, "chkMLFlagsIcons", _("Use flag icons"));
     gbxMLFlagsIcons = new QGroupBox(pnlMLFlagsIcons);
     gbxMLFlagsIcons->setObjectName(u"gbxMLFlagsIcons"_s);
-    auto *group = new QHBoxLayout(gbxMLFlagsIcons);
-    group->addWidget(new QLabel(_("Size"), gbxMLFlagsIcons));
+    auto *group = new QGridLayout(gbxMLFlagsIcons);
+    group->addWidget(new QLabel(_("Size"), gbxMLFlagsIcons), 0, 0);
     cbxMLFlagsIconsSizes = new QComboBox(gbxMLFlagsIcons);
     cbxMLFlagsIconsSizes->setObjectName(u"cbxMLFlagsIconsSizes"_s);
     for (const char *size : {"12", "16", "20", "24", "28", "32"})
         cbxMLFlagsIconsSizes->addItem(QLatin1StringView(size));
-    group->addWidget(cbxMLFlagsIconsSizes);
-    group->addWidget(new QLabel(_("Style"), gbxMLFlagsIcons));
+    group->addWidget(cbxMLFlagsIconsSizes, 0, 1);
+    group->addWidget(new QLabel(_("Style"), gbxMLFlagsIcons), 0, 2);
     cbxMLFlagsIconsShapes = new QComboBox(gbxMLFlagsIcons);
     cbxMLFlagsIconsShapes->setObjectName(u"cbxMLFlagsIconsShapes"_s);
     for (const char *shape : {N_("Rectangle"), N_("Circle"), N_("Square"), N_("Rounded")})
         cbxMLFlagsIconsShapes->addItem(_(shape));
-    group->addWidget(cbxMLFlagsIconsShapes);
+    group->addWidget(cbxMLFlagsIconsShapes, 0, 3);
     chkMLFlagsIconsBorder = new QCheckBox(_("Border"), gbxMLFlagsIcons);
     chkMLFlagsIconsBorder->setObjectName(u"chkMLFlagsIconsBorder"_s);
-    group->addWidget(chkMLFlagsIconsBorder);
+    group->addWidget(chkMLFlagsIconsBorder, 1, 0, 1, 5);
     chkMLFlagsIconsText =
         new QCheckBox(_("Display the name of the language next to the flag"), gbxMLFlagsIcons);
     chkMLFlagsIconsText->setObjectName(u"chkMLFlagsIconsText"_s);
-    group->addWidget(chkMLFlagsIconsText);
-    group->addStretch();
+    group->addWidget(chkMLFlagsIconsText, 2, 0, 1, 5);
+    group->setColumnStretch(4, 1);
     flags->addWidget(gbxMLFlagsIcons);
     multi->addWidget(pnlMLFlagsIcons);
     multi->addStretch();

@@ -641,7 +641,10 @@ TEST_F(IServicesRowsTest, TheDataButtonsTheLoginAndTheHostLinkOpenWhatTheyName)
     EXPECT_TRUE(login);
 
     ASSERT_TRUE(frame->FchkIServices[0].Status->property("marked").toBool());
-    emit frame->lblISerCapPHP->LinkClicked(QString());
+    // The advice's anchor is a link of the label, as a click reports it.
+    ASSERT_TRUE(frame->lblISerCapPHP->text().contains(u"<a href=\"phptest\""_s))
+        << frame->lblISerCapPHP->text().toStdString();
+    emit frame->lblISerCapPHP->linkActivated(u"phptest"_s);
     EXPECT_EQ(senders, QList<QObject *>{nullptr}) << "no sender: the wizard's PHP test";
     EXPECT_FALSE(frame->FchkIServices[0].Status->property("marked").toBool());
     EXPECT_TRUE(frame->lblISerCapPHP->Text().contains(u"supports all the i-Services"_s))
