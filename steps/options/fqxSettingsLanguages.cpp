@@ -3,6 +3,7 @@
 #include "steps/options/fqxMainFrameSettings.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogLocaleSettings.h"
@@ -28,8 +29,10 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -627,32 +630,45 @@ void TQxMainFrameSettings::btnLanguageEditUserLCClick()
     const QList<TQxTranslationPlace> places =
         CollectTranslationPlaces(*site, suffix, onlyUntranslated);
 
-    TQxDialogBuildProgress progress(this);
-    progress.setWindowTitle(_("Text Translation"));
-    progress.ShowImgTranslation();
-    progress.btnCancel->setText(_("Stop"));
-    progress.lblDescription->setText(
+    // The run waits on the user-interface thread: the window is disabled meanwhile, so that
+    // only Stop is heard, and a site closed under it ends the run.
+    QWidget *owner = window();
+    owner->setEnabled(false);
+    const QPointer<TQxDialogBuildProgress> progress = new TQxDialogBuildProgress(owner);
+    progress->setWindowTitle(_("Text Translation"));
+    progress->ShowImgTranslation();
+    progress->btnCancel->setText(_("Stop"));
+    progress->lblDescription->setText(
         _("Please wait while Zanvo is translating your texts. This may take several minutes "
           "depending on the content of your website."));
-    progress.SetRange(0, int(places.size()));
-    progress.show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TQxTranslationOutcome outcome = RunSiteTranslation(
-        *site, places, request, suffix,
-        [&progress](int index, int count) {
-            QString text = _("Translating text %d on %d");
-            for (const int number : {index, count})
-                if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
-                    text.replace(at, 2, QString::number(number));
-            progress.SetText(text);
-            progress.SetPosition(index);
-            // Stop is a click on the dialog: it is heard here, between two requests.
-            QApplication::processEvents();
-            return !progress.HasCancelled();
-        },
-        SiteTranslationService);
-    QApplication::restoreOverrideCursor();
-    progress.hide();
+    progress->SetRange(0, int(places.size()));
+    progress->show();
+    progress->setEnabled(true);
+    TQxTranslationOutcome outcome;
+    {
+        const TNKWaitCursor waitCursor;
+        const auto finish = qScopeGuard([owner, &progress] {
+            owner->setEnabled(true);
+            delete progress.data();
+        });
+        outcome = RunSiteTranslation(
+            *site, places, request, suffix,
+            [&progress, site](int index, int count) {
+                if (!progress)
+                    return false;
+                QString text = _("Translating text %d on %d");
+                for (const int number : {index, count})
+                    if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
+                        text.replace(at, 2, QString::number(number));
+                progress->SetText(text);
+                progress->SetPosition(index);
+                // Stop is a click on the dialog: it is heard here, between two requests.
+                QApplication::processEvents();
+                return progress && !progress->HasCancelled() &&
+                       QxMainServices().FCurrentSite == site;
+            },
+            SiteTranslationService);
+    }
     if (!outcome.Error.isEmpty())
         ShowMessageEx(mtError, outcome.Error);
 }

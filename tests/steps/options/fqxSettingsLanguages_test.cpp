@@ -334,10 +334,20 @@ TEST_F(LanguagesPageTest, StopInTheProgressDialogEndsTheRunBetweenTwoRequests)
     frame->btnLanguageEditUserLC->click();
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(sent.size(), 2);
+    EXPECT_TRUE(form->isEnabled()) << "the window comes back after the run";
     for (int i = 0; i < places.size(); ++i) {
         const QString value = places[i].Base->ReadString(places[i].Path + u"-de"_s);
         EXPECT_EQ(value, i < 2 ? u"DE:"_s + places[i].Value : QString()) << i;
     }
+}
+
+// Codes come from site documents: only a language code may name a flag file.
+TEST_F(LanguagesPageTest, OnlyALanguageCodeNamesAFlagPicture)
+{
+    start();
+    EXPECT_TRUE(TQxMainFrameSettings::LanguageFlagFile(u"fr"_s).endsWith(u"/flags/fr.svg"_s));
+    for (const QString &code : {u"../fr"_s, u"FR/.."_s, QString(), u"zz"_s})
+        EXPECT_TRUE(TQxMainFrameSettings::LanguageFlagFile(code).isEmpty()) << code.toStdString();
 }
 
 } // namespace fqxSettingsLanguages_test
