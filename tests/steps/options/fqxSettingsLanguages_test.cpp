@@ -262,6 +262,13 @@ TEST_F(LanguagesPageTest, AMainLanguageThatIsAlsoAdditionalIsRefusedAndTheComboG
     EXPECT_EQ(site().SiteLCID(), 0x0407);
     EXPECT_TRUE(frame->btnLocaleSettings->text().contains(u"Deutsch"_s))
         << frame->btnLocaleSettings->text().toStdString();
+    EXPECT_FALSE(frame->btnLocaleSettings->font().bold()) << "German has its catalogue";
+    // A language without a catalogue of the site's messages asks for one in bold.
+    const int swahili = frame->cbxLocales->findData(0x0441u);
+    ASSERT_GE(swahili, 0);
+    frame->cbxLocales->setCurrentIndex(swahili);
+    EXPECT_EQ(site().SiteLCID(), 0x0441);
+    EXPECT_TRUE(frame->btnLocaleSettings->font().bold());
 }
 
 TEST_F(LanguagesPageTest, FlagOptionsFollowTheBoxAndTheStylesMapToTwoSwitches)
