@@ -710,13 +710,13 @@ void IS_Form2mailGenerateFiles(TQxGenerator &gen)
     }
 }
 
-void GenerateISFiles(TQxGenerator &gen, bool bCreateAll)
+static void GenerateISFilesOf(TQxGenerator &gen, bool bCreateAll, bool bDesignMakesAll)
 {
     TQxSite &site = gen.Site();
     if (gen.ExportTemplate() || !site.UseIServices())
         return;
     LogISStep("GenerateISFiles");
-    if (!bCreateAll)
+    if (!bCreateAll && bDesignMakesAll)
         bCreateAll = gen.Design();
     gen.F_IS_GenerateCommonFiles = false;
     const QString iserv = site.FDirOutput + u"_iserv/"_s;
@@ -739,6 +739,17 @@ void GenerateISFiles(TQxGenerator &gen, bool bCreateAll)
     else
         DeleteFolder(iserv + u"mailinglist/"_s);
     WriteAccessGuards(iserv, gen.Publish());
+}
+
+void GenerateISFiles(TQxGenerator &gen, bool bCreateAll)
+{
+    GenerateISFilesOf(gen, bCreateAll, true);
+}
+
+void GenerateISFilesBySettings(TQxSite &site)
+{
+    TQxGenerationScope gen(site);
+    GenerateISFilesOf(*gen, false, false);
 }
 
 void TQxSite::GenerateISFiles(bool bCreateAll)

@@ -24,6 +24,10 @@ class TQxSite;
 // without it, design mode generates every service all the same (TQxSite::GenerateISFiles
 // forwards here).
 void GenerateISFiles(TQxGenerator &gen, bool bCreateAll);
+// Outside a build, after a service was switched on or off: the services that are on, and the
+// folders of those that are off removed, whatever mode the generation is in. A design generation
+// would otherwise make every service and leave a switched-off one in the output.
+void GenerateISFilesBySettings(TQxSite &site);
 // Writes the common folder once per run of GenerateISFiles (every service asks for it first).
 void IS_GenerateCommonFiles(TQxGenerator &gen);
 // Each deletes its service's folder with its content.

@@ -220,6 +220,8 @@ void TQxMainFrameSettings::BuildPages()
     BuildSecurityTab();
     BuildRulesTab();
     InstallIServiceHandlers();
+    BuildIServicesControls();
+    BuildLanguagesTab();
     BuildCookiesTab();
     BuildAdvertisingTab();
     BuildSubscribeTab();
@@ -254,8 +256,10 @@ TQxMainFrameSettings::LoadingPass()
         {"site verification", &TQxMainFrameSettings::LoadVerification},
         {"subscription pop-up", &TQxMainFrameSettings::LoadSubscribe},
         {"advertising", &TQxMainFrameSettings::LoadAdvertising},
+        {"languages", &TQxMainFrameSettings::LoadLanguages},
         {"sitemap and RSS", &TQxMainFrameSettings::LoadSitemapRss},
         {"i-Services", &TQxMainFrameSettings::LoadIServices},
+        {"i-Services data", &TQxMainFrameSettings::LoadIServicesData},
         {"Google services", &TQxMainFrameSettings::LoadGoogle},
         {"scrollbars", &TQxMainFrameSettings::LoadScrollbars},
         {"error pages", &TQxMainFrameSettings::LoadErrorPages},
@@ -487,6 +491,8 @@ void TQxMainFrameSettings::UpdateIServiceCapLabel()
     const QString ftpServer = site->HostFTPServer();
     QString text = IServiceCapText(php, phpMail, hostName, ftpServer,
                                    TQxSite::GetHostIServCap(hostName, u"phpmail"_s));
+    // The advice's bare anchor becomes a link the label reports (to the host wizard).
+    text.replace(u"<a>"_s, u"<a:phptest>"_s);
     lblISerCapPHP->SetText(text.replace(u"\r\n"_s, u"<br>"_s));
     if (php == icvYes) {
         const bool data = site->UseIServiceData();

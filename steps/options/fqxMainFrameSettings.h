@@ -13,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QGroupBox;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -277,6 +279,52 @@ public:
     void lylClausivaClick();
     void imgClausivaHelpClick();
 
+    // Site languages: the main language, the sub-languages with their order and flags, the
+    // predefined texts' editors and the machine translation of the site's texts.
+    QComboBox *cbxLocales = nullptr;
+    QPushButton *btnLocaleSettings = nullptr;
+    QCheckBox *chkSiteIsMultilingual = nullptr;
+    QStackedWidget *CardPanelLang = nullptr;
+    QWidget *cpnlSingleLang = nullptr, *cpnlMultiLang = nullptr;
+    QListWidget *lbxML = nullptr;
+    QPushButton *lylAddLanguage = nullptr, *lylRemoveLanguage = nullptr,
+                *btnLanguageEditSysLC = nullptr, *btnLanguageEditUserLC = nullptr,
+                *btnToMonoLang = nullptr;
+    QToolButton *sbtMoveLangUp = nullptr, *sbtMoveLangDown = nullptr;
+    QWidget *pnlMLFlagsIcons = nullptr;
+    QCheckBox *chkMLFlagsIcons = nullptr, *chkMLFlagsIconsBorder = nullptr,
+              *chkMLFlagsIconsText = nullptr;
+    QGroupBox *gbxMLFlagsIcons = nullptr;
+    QComboBox *cbxMLFlagsIconsSizes = nullptr, *cbxMLFlagsIconsShapes = nullptr;
+    void cbxLocalesChange();
+    void btnLocaleSettingsClick();
+    void chkSiteIsMultilingualClick();
+    void lbxMLClick();
+    void lylAddLanguageClick();
+    void lylRemoveLanguageClick();
+    void sbtMoveLangClick(bool up);
+    void btnLanguageEditSysLCClick();
+    void btnLanguageEditUserLCClick();
+    void btnToMonoLangClick();
+    void chkMLFlagsIconsClick();
+    void cbxMLFlagsIconsShapesChange();
+    // The locale ids whose language has a message catalogue of the site; the combo draws the
+    // others in grey.
+    bool LocaleHasCatalogue(quint32 lcid) const;
+    // The flag picture of a language code; empty when the program has none.
+    static QString LanguageFlagFile(const QString &code);
+
+    // i-Services: the data backup and the administrator's login.
+    TDzHTMLText *btnEditIServLoginPwd = nullptr;
+    void chkISAutoBackupClick();
+    void btnEditIServLoginPwdAnchorClick();
+    void btnIServBackupDataClick();
+    void btnIServRestoreDataClick();
+    void lblISerCapPHPLinkClick();
+    // Fetches (false) or sends back (true) the services' data on the host with the site's own
+    // progress and messages; tests replace it.
+    static std::function<bool(TQxSite &site, bool restore)> FIServDataJob;
+
     // Advertising: ads on or off, their provider with its settings and scripts, and below them
     // the top banner and the Facebook pixel, which do not depend on ads.
     QLabel *lylInsertAds = nullptr;
@@ -387,6 +435,11 @@ private:
     void LoadAdvertising(TQxSite &site);
     void BuildSubscribeTab();
     void LoadSubscribe(TQxSite &site);
+    void BuildLanguagesTab();
+    void LoadLanguages(TQxSite &site);
+    void RefreshLocaleSettingsCaption();
+    void BuildIServicesControls();
+    void LoadIServicesData(TQxSite &site);
 
     int FIServiceRowTop = 10;
 };

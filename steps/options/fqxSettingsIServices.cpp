@@ -3,16 +3,24 @@
 
 #include "SharedUni/sNKUtilsOS.h"
 #include "app/fqxDialogSME.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "editor/uqxEditorHooks.h"
+#include "generator/site/uqxISFiles.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
+#include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/forms/fqxDialogIServFormConfig.h"
 #include "steps/options/fqxDialogIServDownloadFiles.h"
+#include "steps/publish/fqxMainFrameEnd.h"
 #include "SharedUni/widgets/sNKModal.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <exception>
 
@@ -49,7 +57,14 @@ const TIServiceInfo kIServices[] = {
      "DFilesActivation", 50},
 };
 
+constexpr int kISFormHelp = 27;
+
 } // namespace
+
+std::function<bool(TQxSite &site, bool restore)> TQxMainFrameSettings::FIServDataJob =
+    [](TQxSite &site, bool restore) {
+        return restore ? site.IS_RestoreData(true, true, true) : site.IS_BackupData(true, true);
+    };
 
 void TQxMainFrameSettings::InstallIServiceHandlers()
 {
@@ -83,7 +98,7 @@ void TQxMainFrameSettings::OnISCheck(int index)
     UpdateIServiceCapLabel();
     // Also removes the folders of the services now off from the output.
     try {
-        site->GenerateISFiles(false);
+        GenerateISFilesBySettings(*site);
     } catch (const std::exception &e) {
         qxMessageDlg(QString::fromUtf8(e.what()), mtError, TQxMsgDlgButtons::OK);
     }
@@ -119,4 +134,92 @@ void TQxMainFrameSettings::OnISHelp(int index)
         return;
     }
     ShellOpenURL(address);
+}
+
+void TQxMainFrameSettings::BuildIServicesControls()
+{
+    auto *page = qobject_cast<QScrollArea *>(PageOfEntry(u"lyliServ"_s));
+    QWidget *body = page->widget();
+    auto *layout = static_cast<QVBoxLayout *>(body->layout());
+    // The host's advice is a paragraph: wrapped, it never widens the page.
+    lblISerCapPHP->setWordWrap(true);
+    lblISerCapPHP->AutoOpenLink = false;
+    connect(lblISerCapPHP, &TDzHTMLText::LinkClicked, this, [this] { lblISerCapPHPLinkClick(); });
+
+    auto *autoBackup = new QCheckBox(_("Backup i-Services data when making a standard website "
+                                       "backup from the \"File\" step"),
+                                     body);
+    autoBackup->setObjectName(u"chkISAutoBackup"_s);
+    layout->addWidget(autoBackup);
+    chkISAutoBackup = autoBackup;
+    connect(autoBackup, &QCheckBox::clicked, this, [this] { chkISAutoBackupClick(); });
+
+    btnEditIServLoginPwd = new TDzHTMLText(body);
+    btnEditIServLoginPwd->setObjectName(u"btnEditIServLoginPwd"_s);
+    btnEditIServLoginPwd->AutoOpenLink = false;
+    btnEditIServLoginPwd->SetText(
+        _("<a href=\"login\">View or modify the i-Service login & password</a>"));
+    layout->addWidget(btnEditIServLoginPwd);
+    connect(btnEditIServLoginPwd, &TDzHTMLText::LinkClicked, this,
+            [this] { btnEditIServLoginPwdAnchorClick(); });
+
+    auto *row = new QHBoxLayout;
+    auto *backup = new QPushButton(_("Backup my i-Services data"), body);
+    backup->setObjectName(u"btnIServBackupData"_s);
+    auto *restore = new QPushButton(_("Restore my i-Services data"), body);
+    restore->setObjectName(u"btnIServRestoreData"_s);
+    row->addWidget(backup);
+    row->addWidget(restore);
+    row->addStretch();
+    layout->addLayout(row);
+    btnIServBackupData = backup;
+    btnIServRestoreData = restore;
+    connect(backup, &QPushButton::clicked, this, [this] { btnIServBackupDataClick(); });
+    connect(restore, &QPushButton::clicked, this, [this] { btnIServRestoreDataClick(); });
+}
+
+void TQxMainFrameSettings::LoadIServicesData(TQxSite &site)
+{
+    static_cast<QCheckBox *>(chkISAutoBackup)->setChecked(site.ISAutoBackup());
+}
+
+void TQxMainFrameSettings::chkISAutoBackupClick()
+{
+    const bool on = static_cast<QCheckBox *>(chkISAutoBackup)->isChecked();
+    EditSite([on](TQxSite &site) {
+        if (site.ISAutoBackup() != on) {
+            site.SetISAutoBackup(on);
+            site.SetModified(true);
+        }
+    });
+}
+
+void TQxMainFrameSettings::btnEditIServLoginPwdAnchorClick()
+{
+    EditISAdminLogin(this, kISFormHelp);
+}
+
+void TQxMainFrameSettings::btnIServBackupDataClick()
+{
+    if (TQxSite *site = QxMainServices().FCurrentSite; site && FIServDataJob)
+        FIServDataJob(*site, false);
+}
+
+void TQxMainFrameSettings::btnIServRestoreDataClick()
+{
+    if (TQxSite *site = QxMainServices().FCurrentSite; site && FIServDataJob)
+        FIServDataJob(*site, true);
+}
+
+void TQxMainFrameSettings::lblISerCapPHPLinkClick()
+{
+    // Without a sender the host wizard opens at its PHP test.
+    if (!TQxMainFrameEnd::HostWizardOpener) {
+        ShowMessageEx(mtInformation, _("This window is not available in this version."));
+        return;
+    }
+    if (TQxMainFrameEnd::HostWizardOpener(nullptr)) {
+        UpdateIServiceMarkers();
+        UpdateIServiceCapLabel();
+    }
 }

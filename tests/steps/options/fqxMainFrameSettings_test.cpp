@@ -11,12 +11,15 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "steps/forms/fqxDialogGoogleParam.h"
 #include "steps/options/fqxDialogIServDownloadFiles.h"
+#include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxMainFrameEnd.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QCoreApplication>
 #include <QLabel>
@@ -27,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -581,4 +585,109 @@ TEST_F(IServicesRowsTest, TheDownloadsDialogLinksTheBackOfficeWithoutTheLogin)
     EXPECT_FALSE(markup.contains(u"dpwd"_s));
 }
 
+// Outside a build the design output holds every service only while it is on: the folder of a
+// service switched off goes, and comes back when it is switched on again.
+TEST_F(IServicesRowsTest, SwitchingAServiceOffRemovesItsFolderFromTheOutput)
+{
+    start();
+    const QString folder = site().FDirOutput + u"_iserv/form2mail"_s;
+    site().GenerateISFiles(true);
+    ASSERT_TRUE(QDir(folder).exists());
+    row(1)->click();
+    EXPECT_FALSE(site().UseISForm2mail());
+    EXPECT_FALSE(QDir(folder).exists());
+    QString text;
+    answerMessage(&text, false);
+    row(1)->click();
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST_F(IServicesRowsTest, TheDataButtonsTheLoginAndTheHostLinkOpenWhatTheyName)
+{
+    start();
+    QList<bool> jobs;
+    const auto savedJob = TQxMainFrameSettings::FIServDataJob;
+    TQxMainFrameSettings::FIServDataJob = [&jobs](TQxSite &, bool restore) {
+        jobs << restore;
+        return true;
+    };
+    const auto savedOpener = TQxMainFrameEnd::HostWizardOpener;
+    QList<QObject *> senders;
+    TQxMainFrameEnd::HostWizardOpener = [this, &senders](QObject *sender) {
+        senders << sender;
+        site().SetIServCap(u"php"_s, icvYes);
+        site().SetIServCap(u"phpmail"_s, icvYes);
+        return true;
+    };
+
+    auto *autoBackup = qobject_cast<QCheckBox *>(frame->chkISAutoBackup);
+    ASSERT_NE(autoBackup, nullptr);
+    EXPECT_TRUE(autoBackup->isChecked()) << "on in a fresh site";
+    site().SetModified(false);
+    autoBackup->click();
+    EXPECT_FALSE(site().ISAutoBackup());
+    EXPECT_TRUE(site().Modified());
+
+    qobject_cast<QPushButton *>(frame->btnIServBackupData)->click();
+    qobject_cast<QPushButton *>(frame->btnIServRestoreData)->click();
+    EXPECT_EQ(jobs, (QList<bool>{false, true}));
+
+    bool login = false;
+    QueueModalAnswer([&login](QDialog &dialog) {
+        login = qobject_cast<TQxDialogISAdminLogin *>(&dialog) != nullptr;
+        dialog.reject();
+    });
+    emit frame->btnEditIServLoginPwd->LinkClicked(u"login"_s);
+    EXPECT_TRUE(login);
+
+    ASSERT_TRUE(frame->FchkIServices[0].Status->property("marked").toBool());
+    // The advice's anchor is a link of the label, as a click reports it.
+    ASSERT_TRUE(frame->lblISerCapPHP->text().contains(u"<a href=\"phptest\""_s))
+        << frame->lblISerCapPHP->text().toStdString();
+    emit frame->lblISerCapPHP->linkActivated(u"phptest"_s);
+    EXPECT_EQ(senders, QList<QObject *>{nullptr}) << "no sender: the wizard's PHP test";
+    EXPECT_FALSE(frame->FchkIServices[0].Status->property("marked").toBool());
+    EXPECT_TRUE(frame->lblISerCapPHP->Text().contains(u"supports all the i-Services"_s))
+        << frame->lblISerCapPHP->Text().toStdString();
+
+    TQxMainFrameSettings::FIServDataJob = savedJob;
+    TQxMainFrameEnd::HostWizardOpener = savedOpener;
+}
+
+// What the desktop would open.
+class OpenedAddresses : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedAddresses() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
+    QStringList Urls;
+
+public slots:
+    void open(const QUrl &url) { Urls << url.toString(); }
+};
+
+TEST_F(IServicesRowsTest, EachHelpLinkOpensItsServicesPage)
+{
+    start();
+    const QString home = MakerHomeAddress();
+    const QStringList pages = {u"blog"_s, u"form"_s, u"mailing"_s, u"poll"_s, u"downloads"_s};
+    const char *keys[] = {"ISBlogHelp", "ISFormHelp", "ISMailingHelp", "ISPollHelp",
+                          "ISDownloadFilesHelp"};
+    QByteArray ini = "[General]\r\n";
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        ini += QByteArray(keys[i]) + '=' + (home + u"/$NOP$"_s + pages[i]).toUtf8() + "\r\n";
+        expected << home + u'/' + pages[i];
+    }
+    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, ini);
+    OpenedAddresses opened;
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(frame->FchkIServices[i].Help, Qt::LeftButton);
+    EXPECT_EQ(opened.Urls, expected);
+}
+
 } // namespace fqxSettingsIServices_test
+
+#include "fqxMainFrameSettings_test.moc"
