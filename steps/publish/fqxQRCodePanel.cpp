@@ -260,7 +260,7 @@ void TQxQRCodePanel::sbtQRCodeSaveClick()
                              QFileInfo(file).absolutePath());
 }
 
-QString TQxQRCodePanel::PrintSheet() const
+QString TQxQRCodePanel::PrintSheet(const QString &pictureFile) const
 {
     QString sheet;
     try {
@@ -272,8 +272,9 @@ QString TQxQRCodePanel::PrintSheet() const
     sheet = FillPlaceholders(
         sheet, {
                    {u"--COLOR"_s, lcbQRCode->SelectedHTML()},
+                   // Every character a file address must not carry raw is encoded, not only blanks.
                    {u"--QRCODE-URL"_s,
-                    QUrl::fromLocalFile(PictureFileName()).toString(QUrl::FullyEncoded)},
+                    QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded)},
                    {u"TITLE"_s, HTMLEncodeChars(u"3x3 QR Code - "_s + FAddress, false)},
                    {u"HELPER"_s,
                     HTMLEncodeChars(_("Press Ctrl/Cmd + P to print this page"), false)},
@@ -292,7 +293,7 @@ void TQxQRCodePanel::sbtQRCodePrintClick()
     if (reserved.isEmpty())
         return;
     const QString file = reserved + u".html"_s;
-    if (WriteUTF8TextFile(file, PrintSheet(), false))
+    if (WriteUTF8TextFile(file, PrintSheet(PictureFileName()), false))
         SheetOpener(file);
 }
 

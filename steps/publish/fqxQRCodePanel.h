@@ -55,8 +55,9 @@ public:
     void sbtQRCodePrintClick();
     // With Ctrl the picture is drawn again; otherwise the site opens in the browser.
     void SiteURLClick(Qt::KeyboardModifiers keys);
-    // The print sheet's text for the current address, colour and heading.
-    QString PrintSheet() const;
+    // The print sheet's text for the current address, colour and heading, showing the picture
+    // file.
+    QString PrintSheet(const QString &pictureFile) const;
 
     // Seams of the save dialog (the chosen file, empty when cancelled) and of the browser that
     // shows the print sheet and the site; tests replace them.

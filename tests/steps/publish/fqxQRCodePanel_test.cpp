@@ -193,6 +193,9 @@ TEST_F(QRCodePanelTest, PrintSheetShowsHostileHeadingsLiterally)
     EXPECT_FALSE(sheet.contains(u"HELPER"_s));
 
     EXPECT_FALSE(print(QString()).contains(u"<span>"_s)) << "an empty heading adds no span";
+    // A folder with blanks, "#" and "%" still names the picture: "#" would start a fragment.
+    EXPECT_TRUE(panel->PrintSheet(u"/tmp/a b/#1%/q.png"_s)
+                    .contains(u"url(\"file:///tmp/a%20b/%231%25/q.png\")"_s));
 
     QStringList sheets{sheet}, labels{u"characters"_s};
     for (const HostileValue &v : HostileValues()) {
