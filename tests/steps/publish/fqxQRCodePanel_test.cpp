@@ -18,6 +18,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -234,8 +235,14 @@ TEST_F(QRCodePanelTest, SaveWritesPngWhateverTheExtensionAndCopyFillsTheClipboar
               u"/x"_s)
         << "a cancelled dialog writes nothing";
 
-    QueueModalAnswer(1);
+    QString told;
+    QueueModalAnswer([&](QDialog &box) {
+        for (const QLabel *label : box.findChildren<QLabel *>())
+            told += label->text();
+        box.accept();
+    });
     panel->sbtQRCodeCopy->click();
+    EXPECT_TRUE(told.contains(u"QR code image copied to clipboard!"_s)) << told.toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(464, 464));
 }
 
