@@ -106,7 +106,7 @@ QList<bool> EncodeQRMatrix(const QString &text, TQRCodeEncoding encoding)
         return {};
     // A forced mode may leave nothing of the text: the symbol then holds no segment at all.
     if (!segment.data.isEmpty()) {
-        const QRencodeMode mode = segment.mode == TQRSegmentMode::Numeric ? QR_MODE_NUM
+        const QRencodeMode mode = segment.mode == TQRSegmentMode::Numeric        ? QR_MODE_NUM
                                   : segment.mode == TQRSegmentMode::Alphanumeric ? QR_MODE_AN
                                                                                  : QR_MODE_8;
         if (QRinput_append(input.get(), mode, int(segment.data.size()),

@@ -270,15 +270,14 @@ QString TQxQRCodePanel::PrintSheet(const QString &pictureFile) const
     }
     // One pass: an address or a translation that holds a placeholder stays as it is.
     sheet = FillPlaceholders(
-        sheet, {
-                   {u"--COLOR"_s, lcbQRCode->SelectedHTML()},
-                   // Every character a file address must not carry raw is encoded, not only blanks.
-                   {u"--QRCODE-URL"_s,
-                    QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded)},
-                   {u"TITLE"_s, HTMLEncodeChars(u"3x3 QR Code - "_s + FAddress, false)},
-                   {u"HELPER"_s,
-                    HTMLEncodeChars(_("Press Ctrl/Cmd + P to print this page"), false)},
-               });
+        sheet,
+        {
+            {u"--COLOR"_s, lcbQRCode->SelectedHTML()},
+            // Every character a file address must not carry raw is encoded, not only blanks.
+            {u"--QRCODE-URL"_s, QUrl::fromLocalFile(pictureFile).toString(QUrl::FullyEncoded)},
+            {u"TITLE"_s, HTMLEncodeChars(u"3x3 QR Code - "_s + FAddress, false)},
+            {u"HELPER"_s, HTMLEncodeChars(_("Press Ctrl/Cmd + P to print this page"), false)},
+        });
     QString cell = u"<div><div class=\"qrCodeImg\"></div>"_s;
     if (const QString heading = edtQRCodeLbl->text(); !heading.isEmpty())
         cell += u"<span>"_s + HTMLEncodeChars(heading, false) + u"</span>"_s;

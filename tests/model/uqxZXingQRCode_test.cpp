@@ -36,8 +36,8 @@ int VersionBlock(const TZXingQRCode &code, bool topRight)
     const int w = code.Rows();
     int bits = 0;
     for (int i = 0; i < 18; ++i) {
-        const bool dark = topRight ? code.IsBlack(i / 3, w - 11 + i % 3)
-                                   : code.IsBlack(w - 11 + i % 3, i / 3);
+        const bool dark =
+            topRight ? code.IsBlack(i / 3, w - 11 + i % 3) : code.IsBlack(w - 11 + i % 3, i / 3);
         bits |= int(dark) << i;
     }
     return bits;
@@ -62,10 +62,13 @@ TEST(QRCode, ReaderFindsTheExactBytes)
     const std::vector<Case> cases = {
         {"17 characters, lower case", u"http://abc.fr/xyz"_s, "http://abc.fr/xyz", 400},
         {"18 characters", u"http://abc.fr/xyzw"_s, "http://abc.fr/xyzw", 464},
-        {"32 characters", u"http://www.example.org/abcdefghi"_s,
-         "http://www.example.org/abcdefghi", 464},
+        {"32 characters", u"http://www.example.org/abcdefghi"_s, "http://www.example.org/abcdefghi",
+         464},
         {"e acute as one byte", u"http://café.fr"_s, "http://caf\xE9.fr", 0},
-        {"euro behind the mark", u"10 €"_s, "\xEF\xBB\xBF" "10 \xE2\x82\xAC", 0},
+        {"euro behind the mark", u"10 €"_s,
+         "\xEF\xBB\xBF"
+         "10 \xE2\x82\xAC",
+         0},
         {"empty text", QString(), "\xEF\xBB\xBF", 400},
         {"digits", u"0123456789012"_s, "0123456789012", 0},
         {"capitals", u"HTTP://ABC.FR/X $%*+-./:"_s, "HTTP://ABC.FR/X $%*+-./:", 0},
@@ -106,7 +109,9 @@ TEST(QRCode, ModeAndFilterOfEachEncoding)
         {u"a1b2c0"_s, qrNumeric, M::Numeric, "120"},
         {u"x-0y"_s, qrNumeric, M::Numeric, "0"},
         {u"ab0C d$é"_s, qrAlphanumeric, M::Alphanumeric, "0C $"},
-        {u"é€a"_s, qrISO88591, M::Byte, "\xE9" "a"},
+        {u"é€a"_s, qrISO88591, M::Byte,
+         "\xE9"
+         "a"},
         {u"é"_s, qrUTF8NoBOM, M::Byte, "\xEF\xBB\xBF\xC3\xA9"},
         {u"é"_s, qrUTF8BOM, M::Byte, "\xC3\xA9"},
         {QString(), qrAuto, M::Byte, "\xEF\xBB\xBF"},

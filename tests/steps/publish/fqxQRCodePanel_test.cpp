@@ -59,9 +59,8 @@ protected:
     void start(const QString &address = u"www.example.org"_s)
     {
         openTopics(kPlainSite);
-        RegisterStepFrame(50, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameEnd(owner);
-        });
+        RegisterStepFrame(
+            50, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameEnd(owner); });
         form = std::make_unique<TQxMainForm>();
         WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
         form->CreateSteps();
@@ -188,8 +187,8 @@ TEST_F(QRCodePanelTest, PrintSheetShowsHostileHeadingsLiterally)
     EXPECT_TRUE(sheet.contains(
         u"<title>3x3 QR Code - http://www.example.org/a b&#34;&#60;\u00e9&#62;</title>"_s))
         << "escaped, and é in UTF-8";
-    EXPECT_TRUE(sheet.contains(QUrl::fromLocalFile(panel->PictureFileName())
-                                   .toString(QUrl::FullyEncoded)));
+    EXPECT_TRUE(
+        sheet.contains(QUrl::fromLocalFile(panel->PictureFileName()).toString(QUrl::FullyEncoded)));
     EXPECT_TRUE(sheet.contains(panel->lcbQRCode->SelectedHTML()));
     EXPECT_FALSE(sheet.contains(u"HELPER"_s));
 
@@ -223,16 +222,16 @@ TEST_F(QRCodePanelTest, SaveWritesPngWhateverTheExtensionAndCopyFillsTheClipboar
     EXPECT_EQ(title, panel->sbtQRCodeSave->toolTip());
     EXPECT_TRUE(offered.contains(u"*.png"_s)) << offered.toStdString();
     EXPECT_TRUE(ReadBytes(answer).startsWith("\x89PNG\r\n\x1a\n"));
-    EXPECT_EQ(ProgramServices().Settings().ReadString(u"DlgBrowseFile"_s, u"LastQRCodeDir"_s,
-                                                      QString()),
-              QFileInfo(answer).absolutePath());
+    EXPECT_EQ(
+        ProgramServices().Settings().ReadString(u"DlgBrowseFile"_s, u"LastQRCodeDir"_s, QString()),
+        QFileInfo(answer).absolutePath());
 
     answer.clear();
     ProgramServices().Settings().WriteString(u"DlgBrowseFile"_s, u"LastQRCodeDir"_s, u"/x"_s);
     panel->sbtQRCodeSave->click();
-    EXPECT_EQ(ProgramServices().Settings().ReadString(u"DlgBrowseFile"_s, u"LastQRCodeDir"_s,
-                                                      QString()),
-              u"/x"_s)
+    EXPECT_EQ(
+        ProgramServices().Settings().ReadString(u"DlgBrowseFile"_s, u"LastQRCodeDir"_s, QString()),
+        u"/x"_s)
         << "a cancelled dialog writes nothing";
 
     QString told;
