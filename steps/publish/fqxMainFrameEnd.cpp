@@ -18,6 +18,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxQRCodePanel.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
 
@@ -40,6 +41,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -314,13 +317,17 @@ void TQxMainFrameEnd::BuildHostCard()
     line(lblFTPRemoteDir, "lblFTPRemoteDir", _("FTP directory:"));
     line(lblFTPUsername, "lblFTPUsername", _("FTP username:"));
     line(lylSiteURL, "lylSiteURL", _("Website URL:"));
-    connect(lylSiteURL, &QLabel::linkActivated, this,
-            [](const QString &address) { ShellOpenURL(address); });
+    lylSiteURL->setToolTip(_("Click here to see the internet version of your website"));
+    connect(lylSiteURL, &QLabel::linkActivated, this, [this] { lylSiteURLClick(); });
     line(lblSiteLastPublication, "lblSiteLastPublication", _("Last publication:"));
     line(lblSiteSize, "lblSiteSize", _("Website size:"));
     line(lylIServStatus, "lylIServStatus", _("i-Services:"));
     grid->addStretch();
     row->addWidget(summary, 1);
+    pnlQRCode = new TQxQRCodePanel(cpnlPublishHost, FUpdating);
+    pnlQRCode->lblQRCode->setParent(cpnlPublishHost);
+    row->addWidget(pnlQRCode->lblQRCode, 0, Qt::AlignTop);
+    row->addWidget(pnlQRCode, 0, Qt::AlignTop);
     CardPanelPublish->addWidget(cpnlPublishHost);
 }
 
@@ -400,7 +407,12 @@ void TQxMainFrameEnd::BuildEndCard()
             [](const QString &address) { ShellOpenURL(address); });
     lylBrowseHint = Value(cpnlPublishEnd, "lylBrowseHint");
     lylBrowseHint->setText(_("If your site does not show, empty the cache of your browser."));
-    col->addWidget(lylBrowse);
+    auto *browse = new QHBoxLayout;
+    browse->addWidget(lylBrowse);
+    pnlQRCode->imgQRCode2->setParent(cpnlPublishEnd);
+    browse->addWidget(pnlQRCode->imgQRCode2);
+    browse->addStretch();
+    col->addLayout(browse);
     col->addWidget(lylBrowseHint);
     const auto link = [this, col](QLabel *&field, const char *name, const QString &caption) {
         field = Value(cpnlPublishEnd, name);
@@ -592,6 +604,17 @@ void TQxMainFrameEnd::RefreshHostInfo()
     const bool published = QxSettings::IsStored(*site, QxSettings::SiteBase(*site),
                                                 TQxSite::kRowLastPublicationDate);
     lylSiteURL->setEnabled(!url.isEmpty() && published);
+    pnlQRCode->SetAddress(url);
+    pnlQRCode->setVisible(!url.isEmpty() && published);
+    pnlQRCode->lblQRCode->setVisible(!url.isEmpty() && published);
+    if (!url.isEmpty()) {
+        const bool updating = std::exchange(FUpdating, true);
+        pnlQRCode->Load(*site);
+        FUpdating = updating;
+        // An unpublished site's address shows no code yet: nothing to draw.
+        if (published)
+            RefreshQRCode();
+    }
     RefreshSiteSizeLabel();
     for (QWidget *option : {static_cast<QWidget *>(chkPlaySoundAfterPublish)})
         option->setVisible(published || !url.isEmpty());
@@ -921,6 +944,13 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
         break;
     }
     }
+    // The code of the address beside the link that opens the published site.
+    const bool browse = lylBrowse->isVisibleTo(cpnlPublishEnd);
+    pnlQRCode->imgQRCode2->setVisible(browse);
+    if (browse) {
+        pnlQRCode->SetAddress(site->GetAbsoluteURL());
+        RefreshQRCode();
+    }
     Log(lblPublishEndTitle->text());
     CardPanelPublish->setCurrentWidget(cpnlPublishEnd);
     return finish();
@@ -1051,4 +1081,34 @@ void TQxMainFrameEnd::btnStopPublishClick()
 void TQxMainFrameEnd::btnPublishEndClick()
 {
     CardPanelPublish->setCurrentWidget(cpnlPublishHost);
+}
+
+void TQxMainFrameEnd::RefreshQRCode()
+{
+    pnlQRCode->RefreshQRCode();
+}
+
+void TQxMainFrameEnd::OnQRCodePropsChange(QObject *Sender)
+{
+    pnlQRCode->OnQRCodePropsChange(Sender);
+}
+
+void TQxMainFrameEnd::sbtQRCodeCopyClick()
+{
+    pnlQRCode->sbtQRCodeCopyClick();
+}
+
+void TQxMainFrameEnd::sbtQRCodeSaveClick()
+{
+    pnlQRCode->sbtQRCodeSaveClick();
+}
+
+void TQxMainFrameEnd::sbtQRCodePrintClick()
+{
+    pnlQRCode->sbtQRCodePrintClick();
+}
+
+void TQxMainFrameEnd::lylSiteURLClick()
+{
+    pnlQRCode->SiteURLClick(FKeys());
 }

@@ -23,6 +23,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class TShape;
+class TQxQRCodePanel;
 class TQxSite;
 
 class TQxMainFrameEnd : public TQxCustomMainForm
@@ -59,6 +60,15 @@ public:
     void btnPublishEndClick();
     // The log of the last transfer as the console runner writes it.
     QString FTPLogFile() const;
+
+    // The QR code of the site's address: the panel's own handlers.
+    void RefreshQRCode();
+    void OnQRCodePropsChange(QObject *Sender);
+    void sbtQRCodeCopyClick();
+    void sbtQRCodeSaveClick();
+    void sbtQRCodePrintClick();
+    // The address link: with Ctrl the QR picture is drawn again, otherwise the site opens.
+    void lylSiteURLClick();
 
     // The publication target is set: a host name, or the FTP address for a host typed by hand.
     static bool IsPublishHostDefined(const TQxSite &site);
@@ -129,6 +139,7 @@ public:
            *lblFTPUsername = nullptr, *lylSiteURL = nullptr, *lblSiteLastPublication = nullptr,
            *lblSiteSize = nullptr, *lylIServStatus = nullptr, *lblHost2Configure = nullptr;
     QPushButton *btnFirstHostConfig = nullptr;
+    TQxQRCodePanel *pnlQRCode = nullptr;
     // Details card.
     QLabel *lblPublishTotal = nullptr, *lblInformations = nullptr;
     QPushButton *btnStopPublish = nullptr;
