@@ -1,0 +1,2 @@
+namespace fqxDialogHost_test {
+} // namespace fqxDialogHost_test
