@@ -624,6 +624,8 @@ void TQxDialogHost::SetBold(QRadioButton *button, bool bold)
 
 void TQxDialogHost::rbtHostClick(QRadioButton *Sender)
 {
+    // A click on the checked radio reaches here while it is still being toggled.
+    Sender->setChecked(true);
     for (QRadioButton *radio : {rbtHostPreset, rbtHostManual, rbtHostQuorel})
         SetBold(radio, radio == Sender);
     cbxWebHost->setEnabled(rbtHostPreset->isChecked());

@@ -323,7 +323,8 @@ bool HostFinish(TQxSite &site, const THostWizardState &s,
                      noPHP || s.status == issActivatedWithNoMail ? icvNo : icvYes);
     site.SetModified(true);
 
-    if (changed && warning) {
+    // A first host has no previous one to compare with.
+    if (changed && !storedServer.isEmpty() && warning) {
         // A service the old host served and the new one lacks the capability for.
         const bool phpNo = site.GetIServCap(u"php"_s) == icvNo;
         const bool mailNo = site.GetIServCap(u"phpmail"_s) == icvNo;

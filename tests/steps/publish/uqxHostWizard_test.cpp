@@ -292,9 +292,12 @@ TEST_F(HostFinishTest, WritesHostDataAndCapabilitiesByStatus)
 
 TEST_F(HostFinishTest, ChangedServerOffersTheBackupAndListsLostServices)
 {
-    state.status = issActivated;
+    state.status = issNeverActivated;
     ASSERT_TRUE(finish());
     EXPECT_EQ(asked, 0) << "nothing published with i-Services yet";
+    EXPECT_TRUE(warnings.isEmpty()) << "a first host loses nothing";
+    state.status = issActivated;
+    ASSERT_TRUE(finish());
     // The same server and login again: no question and no list.
     QxSettings::Set(*site, TQxSite::kRowLastPublicationUseIServ, true);
     state.status = issActivatedWithNoMail;
