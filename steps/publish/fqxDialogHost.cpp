@@ -510,12 +510,7 @@ void TQxDialogHost::LoadHostSettings()
         rbtHostManual->setChecked(true);
     }
     (FHostPresetFTPMode == 1 ? chkTLS : FHostPresetFTPMode == 2 ? chkSSH : chkFTP)->setChecked(true);
-    for (QRadioButton *radio : {rbtHostPreset, rbtHostManual, rbtHostQuorel})
-        SetBold(radio, radio->isChecked());
-    cbxWebHost->setEnabled(rbtHostPreset->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(edtFTPServer), static_cast<QWidget *>(chkFTP),
-                       static_cast<QWidget *>(chkTLS), static_cast<QWidget *>(chkSSH)})
-        w->setEnabled(rbtHostManual->isChecked());
+    ApplyHostKind();
 
     FIServStatus = issNeverActivated;
     LoadHostPreset();
@@ -622,16 +617,21 @@ void TQxDialogHost::SetBold(QRadioButton *button, bool bold)
     button->setFont(font);
 }
 
-void TQxDialogHost::rbtHostClick(QRadioButton *Sender)
+void TQxDialogHost::ApplyHostKind()
 {
-    // A click on the checked radio reaches here while it is still being toggled.
-    Sender->setChecked(true);
     for (QRadioButton *radio : {rbtHostPreset, rbtHostManual, rbtHostQuorel})
-        SetBold(radio, radio == Sender);
+        SetBold(radio, radio->isChecked());
     cbxWebHost->setEnabled(rbtHostPreset->isChecked());
     for (QWidget *w : {static_cast<QWidget *>(edtFTPServer), static_cast<QWidget *>(chkFTP),
                        static_cast<QWidget *>(chkTLS), static_cast<QWidget *>(chkSSH)})
         w->setEnabled(rbtHostManual->isChecked());
+}
+
+void TQxDialogHost::rbtHostClick(QRadioButton *Sender)
+{
+    // A click on the checked radio reaches here while it is still being toggled.
+    Sender->setChecked(true);
+    ApplyHostKind();
     cbxWebHostChange();
     PageControlChange();
 }
@@ -644,8 +644,7 @@ void TQxDialogHost::cbxWebHostChange()
         if (entry.isEmpty()) {
             rbtHostPreset->setChecked(false);
             rbtHostManual->setChecked(true);
-            SetBold(rbtHostPreset, false);
-            SetBold(rbtHostManual, true);
+            ApplyHostKind();
             return;
         }
         SelectHostEntry(entry);
@@ -731,9 +730,9 @@ void TQxDialogHost::SplitHostAndDirInto(bool clear)
 
 void TQxDialogHost::RefreshHostControls(bool webspacePart)
 {
-    if (cbxWebHost->currentIndex() < 0 && cbxWebHost->count() > 0 && rbtHostPreset->isChecked()) {
+    // Without a choice the default entry is taken, or the custom configuration without a list.
+    if (cbxWebHost->currentIndex() < 0 && rbtHostPreset->isChecked())
         cbxWebHostChange();
-    }
     const bool preset = !IsCustom() && cbxWebHost->currentIndex() >= 0;
     const THostPreset host = preset ? SelectedPreset() : THostPreset{};
     const QString name = CurrentHostName();

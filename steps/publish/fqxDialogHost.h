@@ -157,6 +157,7 @@ private:
     int PresetFTPMode() const;
     void OpenUrl(const QString &address);
     void SetBold(QRadioButton *button, bool bold);
+    void ApplyHostKind();
     bool IsPresetPhpMailYes() const;
     bool IsFreeServer() const;
     void BuildSummaryPage();

@@ -295,6 +295,7 @@ TEST_F(HostWizardTest, FirstContactOverFtpsAndSftpAsksOnceAndFinishStoresTheTrus
         ASSERT_FALSE(shown.isEmpty());
         texts.clear();
         open();
+        EXPECT_TRUE(wizard->rbtHostManual->isChecked()) << "no list: the custom configuration";
         custom(*host, QLatin1String(scheme) == "sftp" ? wizard->chkSSH : wizard->chkTLS,
                host->password());
         answer(mrYes);
@@ -442,6 +443,23 @@ TEST_F(HostWizardTest, UpdateTheListReloadsIt)
     EXPECT_EQ(wizard->cbxWebHost->count(), 2);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_THAT(texts.last().toStdString(), HasSubstr("successfully updated"));
+}
+
+TEST_F(HostWizardTest, ThePublishStepOpensIt)
+{
+    InstallHostWizard();
+    ASSERT_TRUE(TQxMainFrameEnd::HostWizardOpener);
+    QStringList shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto *host = dynamic_cast<TQxDialogHost *>(&dialog);
+        ASSERT_NE(host, nullptr);
+        shown << host->PageControl->currentWidget()->objectName();
+        host->btnCancel->click();
+    });
+    QLabel link;
+    EXPECT_FALSE(TQxMainFrameEnd::HostWizardOpener(&link)) << "cancelled";
+    EXPECT_EQ(shown, QStringList{u"tabHost"_s});
+    TQxMainFrameEnd::HostWizardOpener = {};
 }
 
 } // namespace fqxDialogHost_test

@@ -1,6 +1,7 @@
 #include "steps/publish/uqxHostPresets.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHttp.h"
 
 #include "support/FileBytes.h"
@@ -9,6 +10,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace uqxHostPresets_test {
 
@@ -146,6 +148,14 @@ TEST_F(HostListTest, UpdateSameSizeNewerGarbledAndOffline)
     TestClosedPort offline;
     SetInternetProbeHost(u"127.0.0.1"_s, offline.port());
     EXPECT_EQ(UpdateHostList([] { return true; }, 2000), THostListUpdate::Offline);
+}
+
+TEST(ShippedHostList, HoldsNoPreset)
+{
+    const QString shipped = HeadlessProgramServices().DataDir() + u"hosts13.ini"_s;
+    ASSERT_TRUE(QFileInfo::exists(shipped));
+    TMemIniFile hosts(shipped);
+    EXPECT_TRUE(FillHostList(hosts).isEmpty()) << "no preset we cannot vouch for";
 }
 
 } // namespace uqxHostPresets_test
