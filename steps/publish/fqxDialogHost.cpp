@@ -1155,10 +1155,12 @@ bool TQxDialogHost::ConfirmIdentity(const QString &address)
     const QString shown = identity.fingerprints.join(CRLF);
     const QString text =
         options.trusted.isEmpty()
+            // xgettext:no-c-format
             ? QString(_("The server %1 shows an identity this program does not know yet. Its "
                         "SHA-256 fingerprint is:\r\n\r\n%2\r\n\r\nCheck it with your host before "
                         "you trust it. Do you trust this server?"))
                   .arg(host.host, shown)
+            // xgettext:no-c-format
             : QString(_("The identity of the server %1 has changed.\r\n\r\nKnown fingerprint:\r\n"
                         "%2\r\n\r\nNew fingerprint:\r\n%3\r\n\r\nSomeone may be intercepting "
                         "the connection. Trust the new identity only when your host confirms "
@@ -1269,7 +1271,7 @@ bool TQxDialogHost::CheckRemoteDir(int pageIndex)
 void TQxDialogHost::lylSupportClick()
 {
     if (!TQxMainFrameEnd::SupportDialogOpener) {
-        ShowMessageEx(mtInformation, _("This window is not available yet."), 0);
+        ShowMessageEx(mtInformation, _("This window is not available in this version."), 0);
         return;
     }
     QString report = mmoFTPReport->toPlainText();

@@ -462,4 +462,52 @@ TEST_F(HostWizardTest, ThePublishStepOpensIt)
     TQxMainFrameEnd::HostWizardOpener = {};
 }
 
+TEST_F(HostWizardTest, ChecksUseThePassiveModeOfThePresetAndNoSideFileIsKept)
+{
+    // A side file of earlier versions (passwords under a built-in seed) goes at the opening.
+    WriteBytes(main.WritableDataDir() + u"hostscustom.ini"_s, "[Acme]\r\nLastChkSum=x\r\n");
+    hosts("[Acme]\r\nFTP=ftp.acme.example/www\r\nPASSIVEFTP=0\r\nLOGIN=[ID]-ftp\r\n"
+          "FTPMODE=ftps\r\nENCODEPWD=yes\r\n");
+    QList<TTransferHostOptions> used;
+    QStringList addresses, folders;
+    TQxDialogHost::TSeams seams;
+    seams.keys = [this] { return keys; };
+    seams.testConnection = [&](const QString &address, const QString &folder,
+                               const TTransferHostOptions &options) {
+        addresses << address;
+        folders << folder;
+        used << options;
+        TWinSCPStatus status;
+        status.success = true;
+        status.pwd = u"/home/jim"_s;
+        status.empty = true;
+        return status;
+    };
+    wizard = std::make_unique<TQxDialogHost>(nullptr, *site, seams);
+    EXPECT_FALSE(QFile::exists(main.WritableDataDir() + u"hostscustom.ini"_s));
+    wizard->cbxWebHost->setCurrentIndex(wizard->cbxWebHost->findData(u"Acme"_s));
+    next();
+    type(wizard->edtID, u"jim"_s);
+    type(wizard->edtPassword, u"p@ss"_s);
+    EXPECT_EQ(wizard->lblExpandedID->text(), u"(Zanvo will expand it as jim-ftp)"_s);
+    next();
+    ASSERT_EQ(page(), wizard->tabRemoteDir);
+    EXPECT_EQ(wizard->cbxRemoteDir->currentText(), u"www"_s) << "the preset's directory";
+    next();
+    ASSERT_EQ(page(), wizard->tabWebURL);
+    ASSERT_EQ(used.size(), 2);
+    for (const TTransferHostOptions &options : used)
+        EXPECT_FALSE(options.passive) << "as the site will publish";
+    EXPECT_EQ(addresses.first(), u"ftps://jim-ftp:p%40ss@ftp.acme.example"_s);
+    EXPECT_EQ(folders, (QStringList{QString(), u"www"_s}));
+    keys = Qt::ControlModifier;
+    next();
+    next();
+    EXPECT_EQ(wizard->result(), mrOK);
+    EXPECT_FALSE(site->HostFTPPassive());
+    EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowHostRemotePwd), u"/home/jim"_s);
+    EXPECT_EQ(site->HostFTPServer(), u"ftp.acme.example/www"_s);
+    EXPECT_EQ(site->HostLogin(), u"jim-ftp"_s);
+}
+
 } // namespace fqxDialogHost_test
