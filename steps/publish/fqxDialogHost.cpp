@@ -256,7 +256,7 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     cbxSSL->setCurrentIndex(1);
     edtRemoteSite = Named(new QLineEdit(tabWebURL), u"edtRemoteSite"_s);
     lblSecureSite = LinkLabel(tabWebURL, u"lblSecureSite"_s, _("Secure site"));
-    btnSSLHelp = MakeHelpImage(tabWebURL, u"btnSSLHelp"_s, u"lock-outline"_s);
+    btnSSLHelp = MakeHelpImage(tabWebURL, u"btnSSLHelp"_s, u"lock"_s);
     lblPHPTest = Named(new QLabel(_("PHP support test"), tabWebURL), u"lblPHPTest"_s);
     lblPHPTest->setFont(bold);
     pgcIservCap = Named(new QStackedWidget(tabWebURL), u"pgcIservCap"_s);
@@ -359,7 +359,7 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     tabCausesAndSolutions = Named(new QWidget, u"tabCausesAndSolutions"_s);
     lblFTPError = WrappedLabel({}, tabCausesAndSolutions, u"lblFTPError"_s);
     imgHostAccount = Named(new QLabel(tabCausesAndSolutions), u"imgHostAccount"_s);
-    imgHostAccount->setPixmap(ProgramIcon(u"account-key-outline"_s).pixmap(20, 20));
+    imgHostAccount->setPixmap(ProgramIcon(u"account-circle-outline"_s).pixmap(20, 20));
     lylHostAccount = LinkLabel(tabCausesAndSolutions, u"lylHostAccount"_s,
                                _("Verify your FTP parameters from your host client account"));
     btnErrBack = Named(new QPushButton(_("Back"), tabCausesAndSolutions), u"btnErrBack"_s);
