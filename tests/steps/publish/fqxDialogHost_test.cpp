@@ -510,4 +510,55 @@ TEST_F(HostWizardTest, ChecksUseThePassiveModeOfThePresetAndNoSideFileIsKept)
     EXPECT_EQ(site->HostLogin(), u"jim-ftp"_s);
 }
 
+TEST_F(HostWizardTest, WebspaceNameFollowsTheIdAndAnEditedAddressUnsettlesTheStatus)
+{
+    hosts("[Pages]\r\nFTP=ftp.pages.example\r\nSITE=[ID].pages.example\r\nSUBDOMAIN=1\r\n"
+          "ISERVCAP=php+ phpmail+\r\n");
+    QxSettings::Set(*site, TQxSite::kRowHostName, u"Pages"_s);
+    QxSettings::Set(*site, TQxSite::kRowHostSubdomain, u"web@mail.example"_s);
+    QxSettings::Set(*site, TQxSite::kRowHostID, u"jim"_s);
+    TQxDialogHost::TSeams seams;
+    seams.keys = [this] { return keys; };
+    seams.testConnection = [](const QString &, const QString &, const TTransferHostOptions &) {
+        TWinSCPStatus status;
+        status.success = true;
+        status.empty = true;
+        return status;
+    };
+    wizard = std::make_unique<TQxDialogHost>(nullptr, *site, seams);
+    wizard->show();
+    EXPECT_EQ(wizard->FIServStatus, issActivated) << "the list vouches for PHP and its mail";
+    next();
+    ASSERT_EQ(page(), wizard->tabLogin);
+    EXPECT_TRUE(wizard->edtWebspaceName->isVisible());
+    EXPECT_EQ(wizard->edtWebspaceName->text(), u"web"_s) << "only the part before the @";
+    type(wizard->edtPassword, u"pw"_s);
+    type(wizard->edtID, u"ann"_s);
+    EXPECT_EQ(wizard->edtWebspaceName->text(), u"web"_s) << "another name stays";
+
+    wizard->edtWebspaceName->clear();
+    answer(mrOK);
+    next();
+    EXPECT_EQ(page(), wizard->tabLogin);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_THAT(texts.first().toStdString(), HasSubstr("webspace name"));
+
+    // Equal to the ID, the name follows what is typed in the ID box.
+    type(wizard->edtWebspaceName, u"ann"_s);
+    type(wizard->edtID, u"bob"_s);
+    EXPECT_EQ(wizard->edtWebspaceName->text(), u"bob"_s);
+    next();
+    ASSERT_EQ(page(), wizard->tabRemoteDir);
+    next();
+    ASSERT_EQ(page(), wizard->tabWebURL);
+    EXPECT_EQ(wizard->edtRemoteSite->text(), u"bob.pages.example"_s);
+    EXPECT_EQ(wizard->FIServStatus, issUndefined) << "the webspace name changed";
+    keys = Qt::ControlModifier;
+    next();
+    next();
+    EXPECT_EQ(wizard->result(), mrOK);
+    EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowHostSubdomain), u"bob"_s);
+    EXPECT_EQ(site->GetIServCap(u"phpmail"_s), icvYes);
+}
+
 } // namespace fqxDialogHost_test
