@@ -58,9 +58,8 @@ QString WebHostSetting(const QString &key, const QString &def = QString())
 
 QLabel *LinkLabel(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *label = Named(new QLabel(u"<a href=\"#\">"_s + caption.toHtmlEscaped() + u"</a>"_s,
-                                   parent),
-                        name);
+    auto *label =
+        Named(new QLabel(u"<a href=\"#\">"_s + caption.toHtmlEscaped() + u"</a>"_s, parent), name);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return label;
 }
@@ -104,8 +103,7 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     if (!FSeams.testConnection)
         FSeams.testConnection = [this](const QString &address, const QString &folder,
                                        const TTransferHostOptions &options) {
-            return TestConnection(address, FSite.FDirData + u"_temp/"_s, folder, nullptr,
-                                  options);
+            return TestConnection(address, FSite.FDirData + u"_temp/"_s, folder, nullptr, options);
         };
     if (!FSeams.openUrl)
         FSeams.openUrl = [](const QString &address) { ShellOpenURL(address); };
@@ -194,7 +192,8 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     lblPassword = Named(new QLabel(_("Password"), tabLogin), u"lblPassword"_s);
     edtPassword = Named(new QLineEdit(tabLogin), u"edtPassword"_s);
     chkHidePassword = Named(new QCheckBox(_("Hide"), tabLogin), u"chkHidePassword"_s);
-    chkEncodePassword = Named(new QCheckBox(_("Encode password"), tabLogin), u"chkEncodePassword"_s);
+    chkEncodePassword =
+        Named(new QCheckBox(_("Encode password"), tabLogin), u"chkEncodePassword"_s);
     lblWebspaceName =
         Named(new QLabel(_("Enter your webspace name"), tabLogin), u"lblWebspaceName"_s);
     edtWebspaceName = Named(new QLineEdit(tabLogin), u"edtWebspaceName"_s);
@@ -227,14 +226,14 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
 
     // Page 3: publishing directory
     tabRemoteDir = Named(new QWidget, u"tabRemoteDir"_s);
-    rbtRemoteDefault = Named(new QRadioButton(_("Let Zanvo detect the publishing directory"),
-                                              tabRemoteDir),
-                             u"rbtRemoteDefault"_s);
+    rbtRemoteDefault =
+        Named(new QRadioButton(_("Let Zanvo detect the publishing directory"), tabRemoteDir),
+              u"rbtRemoteDefault"_s);
     lblFTPRemoteHint = Named(new TDzHTMLText(tabRemoteDir), u"lblFTPRemoteHint"_s);
     lblFTPRemoteHint->setWordWrap(true);
-    rbtRemoteManual = Named(new QRadioButton(_("Enter the publishing directory manually"),
-                                             tabRemoteDir),
-                            u"rbtRemoteManual"_s);
+    rbtRemoteManual =
+        Named(new QRadioButton(_("Enter the publishing directory manually"), tabRemoteDir),
+              u"rbtRemoteManual"_s);
     cbxRemoteDir = Named(new QComboBox(tabRemoteDir), u"cbxRemoteDir"_s);
     cbxRemoteDir->setEditable(true);
     cbxRemoteDir->setMaxVisibleItems(15);
@@ -265,12 +264,12 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     (new QVBoxLayout(tabStartTest))->addWidget(lylStartTestInfo);
     tabCheckMail = Named(new QWidget, u"tabCheckMail"_s);
     lylCheckMail = WrappedLabel({}, tabCheckMail, u"lylCheckMail"_s);
-    rbtMailReceived = Named(new QRadioButton(_("YES, I have received the test message"),
-                                             tabCheckMail),
-                            u"rbtMailReceived"_s);
-    rbtNoMailReceived = Named(new QRadioButton(_("NO, I haven't received the test message"),
-                                               tabCheckMail),
-                              u"rbtNoMailReceived"_s);
+    rbtMailReceived =
+        Named(new QRadioButton(_("YES, I have received the test message"), tabCheckMail),
+              u"rbtMailReceived"_s);
+    rbtNoMailReceived =
+        Named(new QRadioButton(_("NO, I haven't received the test message"), tabCheckMail),
+              u"rbtNoMailReceived"_s);
     {
         auto *column = new QVBoxLayout(tabCheckMail);
         column->addWidget(lylCheckMail);
@@ -331,8 +330,8 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     lblFTPErrorTitle = WrappedLabel({}, tabErrReport, u"lblFTPErrorTitle"_s);
     lblFTPErrorTitle->setFont(bold);
     lblFTPErrorTitle->setStyleSheet(u"color: #FF0000"_s);
-    lylCausesAndSolutions =
-        LinkLabel(tabErrReport, u"lylCausesAndSolutions"_s, _("View the possible causes & solutions"));
+    lylCausesAndSolutions = LinkLabel(tabErrReport, u"lylCausesAndSolutions"_s,
+                                      _("View the possible causes & solutions"));
     lylOnlineHelp = LinkLabel(tabErrReport, u"lylOnlineHelp"_s,
                               _("Open the online help about publication problems"));
     lylViewServerResponse =
@@ -350,9 +349,9 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
         column->addWidget(lylOnlineHelp);
         column->addWidget(lylViewServerResponse);
         column->addSpacing(8);
-        column->addWidget(WrappedLabel(
-            _("And if the problem persists after having checked everything, then :"),
-            tabErrReport));
+        column->addWidget(
+            WrappedLabel(_("And if the problem persists after having checked everything, then :"),
+                         tabErrReport));
         column->addWidget(lylSupport);
         column->addStretch();
     }
@@ -448,8 +447,10 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
     connect(btnErrBack, &QPushButton::clicked, this,
             [this] { pgcError->setCurrentWidget(tabErrReport); });
     connect(lylSupport, &QLabel::linkActivated, this, [this] { lylSupportClick(); });
-    connect(lylUrl1, &QLabel::linkActivated, this, [this] { OpenUrl(lylUrl1->property("url").toString()); });
-    connect(lylUrl2, &QLabel::linkActivated, this, [this] { OpenUrl(lylUrl2->property("url").toString()); });
+    connect(lylUrl1, &QLabel::linkActivated, this,
+            [this] { OpenUrl(lylUrl1->property("url").toString()); });
+    connect(lylUrl2, &QLabel::linkActivated, this,
+            [this] { OpenUrl(lylUrl2->property("url").toString()); });
 
     FormCreate();
     AfterConstruction();
@@ -509,13 +510,16 @@ void TQxDialogHost::LoadHostSettings()
     } else {
         rbtHostManual->setChecked(true);
     }
-    (FHostPresetFTPMode == 1 ? chkTLS : FHostPresetFTPMode == 2 ? chkSSH : chkFTP)->setChecked(true);
+    (FHostPresetFTPMode == 1   ? chkTLS
+     : FHostPresetFTPMode == 2 ? chkSSH
+                               : chkFTP)
+        ->setChecked(true);
     ApplyHostKind();
 
     FIServStatus = issNeverActivated;
     LoadHostPreset();
-    FIServStatus = StatusFromSite(FIServStatus, FSite.GetIServCap(u"php"_s),
-                                  FSite.GetIServCap(u"phpmail"_s));
+    FIServStatus =
+        StatusFromSite(FIServStatus, FSite.GetIServCap(u"php"_s), FSite.GetIServCap(u"phpmail"_s));
 
     FExpandedServer = FSite.HostFTPServer();
     if (hostName == _("<Customize>") || hostName.startsWith(u"<Person"_s))
@@ -524,17 +528,17 @@ void TQxDialogHost::LoadHostSettings()
 
     edtID->setText(QxSettings::GetOr(FSite, TQxSite::kRowHostID, WebHostSetting(u"ID"_s)));
     edtPassword->setText(FSite.HostPassword().trimmed());
-    FExpandedLogin = QxSettings::GetOr(FSite, TQxSite::kRowHostLogin,
-                                       WebHostSetting(u"LOGIN"_s, edtID->text()))
-                         .trimmed();
+    FExpandedLogin =
+        QxSettings::GetOr(FSite, TQxSite::kRowHostLogin, WebHostSetting(u"LOGIN"_s, edtID->text()))
+            .trimmed();
     RefreshHostControls(true);
 
     edtRemoteSite->setText(FSite.RemoteSite());
     const bool preset = rbtHostPreset->isChecked() && cbxWebHost->currentIndex() >= 0;
     cbxSSL->setCurrentIndex((preset ? FHostPresetSSL : FSite.UseSSL()) ? 1 : 0);
 
-    const int mode = preset ? FHostPresetFTPMode
-                            : QxSettings::Get(FSite, TQxSite::kRowHostFTPServerMode);
+    const int mode =
+        preset ? FHostPresetFTPMode : QxSettings::Get(FSite, TQxSite::kRowHostFTPServerMode);
     (mode == 1 ? chkTLS : mode == 2 ? chkSSH : chkFTP)->setChecked(true);
 
     FXFiles = RemoveTextMarkers(
@@ -561,9 +565,9 @@ void TQxDialogHost::FillHostList()
     const QIcon php = ProgramIcon(u"language-php"_s);
     for (const QString &name : ::FillHostList(hosts)) {
         const THostPreset preset = ReadHostPreset(hosts, name);
-        const QString country =
-            preset.country.isEmpty() ? QString()
-                                     : GetCountryStateName(preset.country, GetUILanguageID(), false);
+        const QString country = preset.country.isEmpty()
+                                    ? QString()
+                                    : GetCountryStateName(preset.country, GetUILanguageID(), false);
         const bool phpYes = TQxSite::GetHostIServCap(name, u"php"_s) == icvYes;
         cbxWebHost->addItem(phpYes ? php : QIcon(), HostEntryText(name, country), name);
     }
@@ -785,8 +789,8 @@ void TQxDialogHost::RefreshHostControls(bool webspacePart)
             edtWebspaceName->setText(CopyBeforeAt(QxSettings::GetOr(
                 FSite, TQxSite::kRowHostSubdomain, WebHostSetting(u"Subdomain"_s))));
             if (shown)
-                FAutoCompleteWebspaceName = edtWebspaceName->text().isEmpty() ||
-                                            edtWebspaceName->text() == edtID->text();
+                FAutoCompleteWebspaceName =
+                    edtWebspaceName->text().isEmpty() || edtWebspaceName->text() == edtID->text();
             if (edtWebspaceName->text().isEmpty())
                 edtWebspaceName->setText(CopyBeforeAt(edtID->text()));
         }
@@ -986,10 +990,9 @@ void TQxDialogHost::btnNextClick()
         {
             QScopedValueRollback updating(FUpdating, true);
             if (!FRemoteSite.isEmpty() &&
-                (FAutoCompleteWebspaceName ||
-                 QxSettings::GetOr(FSite, TQxSite::kRowHostSubdomain,
-                                   WebHostSetting(u"Subdomain"_s))
-                     .isEmpty()))
+                (FAutoCompleteWebspaceName || QxSettings::GetOr(FSite, TQxSite::kRowHostSubdomain,
+                                                                WebHostSetting(u"Subdomain"_s))
+                                                  .isEmpty()))
                 ApplyExpandRemoteSite();
             ShowStatus(_("Checking user identification.."));
             ok = CheckLogin(PageControl->indexOf(tabLogin));
@@ -1133,10 +1136,9 @@ void TQxDialogHost::GoToPHPTestStep()
 
 QString TQxDialogHost::ConnectionAddress() const
 {
-    return HostConnectionAddress(GetConnectionScheme(IsCustom(), PresetFTPMode(),
-                                                     FHostPresetFTPMode),
-                                 FExpandedLogin, edtPassword->text(),
-                                 chkEncodePassword->isChecked(), FExpandedServer);
+    return HostConnectionAddress(
+        GetConnectionScheme(IsCustom(), PresetFTPMode(), FHostPresetFTPMode), FExpandedLogin,
+        edtPassword->text(), chkEncodePassword->isChecked(), FExpandedServer);
 }
 
 bool TQxDialogHost::ConfirmIdentity(const QString &address)
@@ -1302,8 +1304,7 @@ void TQxDialogHost::RefreshPHPTestPage()
         break;
     case issActivated:
         status = u"<br><fc:#22B14C><b>"_s +
-                 _("PHP scripts are supported and the i-Services are activated.") +
-                 u"</b></fc>"_s;
+                 _("PHP scripts are supported and the i-Services are activated.") + u"</b></fc>"_s;
         break;
     case issActivatedWithNoMail:
         status = FMsg.partialFit + FMsg.noMail;

@@ -18,9 +18,9 @@ bool IsHostYes(const QString &value);
 struct THostPreset
 {
     QString name;
-    QString ftp;      // server template, may hold "[ID]" and a "/dir" after the server
-    QString site;     // address template without scheme: "[ID]", "[IDFL]"
-    QString web;      // the host's home page
+    QString ftp;  // server template, may hold "[ID]" and a "/dir" after the server
+    QString site; // address template without scheme: "[ID]", "[IDFL]"
+    QString web;  // the host's home page
     QString login = QStringLiteral("[ID]");
     QString activate; // where the customer activates the web space
     QString support;  // the host's help pages

@@ -113,9 +113,8 @@ QString GetConnectionScheme(bool custom, int customMode, int presetMode)
     return mode == 1 ? u"ftps://"_s : mode == 2 ? u"sftp://"_s : u"ftp://"_s;
 }
 
-QString HostConnectionAddress(const QString &scheme, const QString &login,
-                              const QString &password, bool encodePassword,
-                              const QString &server)
+QString HostConnectionAddress(const QString &scheme, const QString &login, const QString &password,
+                              bool encodePassword, const QString &server)
 {
     // Trimmed before the encoding: encoded blanks would no longer be trimmed.
     const QString secret = encodePassword
@@ -185,8 +184,7 @@ TIServStatusFlags StatusAfterEdit(TIServStatusFlags status)
 
 TIServStatusFlags StatusAfterHostChange(TIServStatusFlags status)
 {
-    return status == issActivated || status == issActivatedWithNoMail ? issNeverActivated
-                                                                        : status;
+    return status == issActivated || status == issActivatedWithNoMail ? issNeverActivated : status;
 }
 
 TIServStatusFlags StatusFromPreset(TIServStatusFlags status, int phpCap)
@@ -237,8 +235,8 @@ QString BuildSummary(const THostSummary &s)
     if (!s.smtpAccount.isEmpty())
         sender += u"<b>"_s + s.smtpAccount.toHtmlEscaped() + u"</b> (SMTP)"_s;
     else
-        sender += u"<b>"_s + s.testAddress.toHtmlEscaped() + u"</b> "_s + _("and") +
-                  u" PHP mail()"_s;
+        sender +=
+            u"<b>"_s + s.testAddress.toHtmlEscaped() + u"</b> "_s + _("and") + u" PHP mail()"_s;
     const QStringList lines = {
         _("FTP Server : ") + s.server.toHtmlEscaped(),
         _("Remote directory : ") + dir.toHtmlEscaped(),
@@ -319,8 +317,7 @@ bool HostFinish(TQxSite &site, const THostWizardState &s,
 
     const bool noPHP = s.status == issNotSupported || s.status == issNeverActivated;
     site.SetIServCap(u"php"_s, noPHP ? icvNo : icvYes);
-    site.SetIServCap(u"phpmail"_s,
-                     noPHP || s.status == issActivatedWithNoMail ? icvNo : icvYes);
+    site.SetIServCap(u"phpmail"_s, noPHP || s.status == issActivatedWithNoMail ? icvNo : icvYes);
     site.SetModified(true);
 
     // A first host has no previous one to compare with.

@@ -60,9 +60,8 @@ QString CheckedRemoteDir(const QString &dirBox);
 // (0 FTP, 1 FTPS, 2 SFTP).
 QString GetConnectionScheme(bool custom, int customMode, int presetMode);
 // scheme + login + ":" + password + "@" + server; the password percent-encoded when asked.
-QString HostConnectionAddress(const QString &scheme, const QString &login,
-                              const QString &password, bool encodePassword,
-                              const QString &server);
+QString HostConnectionAddress(const QString &scheme, const QString &login, const QString &password,
+                              bool encodePassword, const QString &server);
 
 // Next on page 2: an ID and a password, and an ID that is no web address.
 bool IsLoginComplete(const QString &id, const QString &password);
@@ -76,17 +75,17 @@ struct TIServCheckInput
 {
     TIServStatusFlags status = issNeverActivated;
     int testsStarted = 0;
-    bool presetPhpMailYes = false;   // a preset whose list entry says its mail function works
-    bool hostIsFreeServer = false;   // the host's server is that of the preset "Free"
-    bool mailAnswerPending = false;  // the test waits for the mail to be confirmed
-    bool ctrlOrShift = false;        // held at the click: no check
-    bool testVisible = true;         // the test is offered on page 4
+    bool presetPhpMailYes = false;  // a preset whose list entry says its mail function works
+    bool hostIsFreeServer = false;  // the host's server is that of the preset "Free"
+    bool mailAnswerPending = false; // the test waits for the mail to be confirmed
+    bool ctrlOrShift = false;       // held at the click: no check
+    bool testVisible = true;        // the test is offered on page 4
 };
 enum class TIServCheckKind {
     Pass,
-    Warn,            // a message, then the wizard stays
-    Ask,             // Yes goes on, No stays
-    AskOrFirstPage,  // Yes goes on, No returns to page 1
+    Warn,           // a message, then the wizard stays
+    Ask,            // Yes goes on, No stays
+    AskOrFirstPage, // Yes goes on, No returns to page 1
 };
 struct TIServCheck
 {
@@ -111,8 +110,8 @@ struct THostSummary
 {
     QString server, remoteDir, login, remoteSite;
     bool passive = true;
-    QString iservStatus;  // the status text of page 4 (markup)
-    QString smtpAccount;  // the SMTP sender, empty for the PHP mail function
+    QString iservStatus; // the status text of page 4 (markup)
+    QString smtpAccount; // the SMTP sender, empty for the PHP mail function
     QString testAddress;
 };
 QString BuildSummary(const THostSummary &s);
@@ -122,7 +121,7 @@ struct THostWizardState
 {
     QString hostName; // the preset's section, or the translated "<Customize>"
     bool custom = false;
-    QString server;   // expanded, without directory
+    QString server; // expanded, without directory
     QString dirBox;
     QString remoteSite;
     bool https = false;

@@ -291,7 +291,8 @@ TEST_F(HostWizardTest, FirstContactOverFtpsAndSftpAsksOnceAndFinishStoresTheTrus
         if (!host->ok())
             GTEST_SKIP() << host->skipReason().toStdString();
         host->makeFolder(u"www"_s);
-        const QStringList shown = ProbeHostIdentity(host->address(QLatin1String(scheme))).fingerprints;
+        const QStringList shown =
+            ProbeHostIdentity(host->address(QLatin1String(scheme))).fingerprints;
         ASSERT_FALSE(shown.isEmpty());
         texts.clear();
         open();
@@ -427,8 +428,10 @@ TEST_F(HostWizardTest, PageFourRefusesAtAndPageNamesAndAsksForATest)
 TEST_F(HostWizardTest, UpdateTheListReloadsIt)
 {
     hosts("[Acme]\r\nFTP=ftp.acme.example\r\n");
-    const QByteArray newer = "[Acme]\r\nFTP=ftp.acme.example\r\n[Newcomer]\r\nFTP=ftp.new.example\r\n";
-    TestHttpServer server([newer](const TestHttpRequest &) { return TestHttpResponse::text(newer); });
+    const QByteArray newer =
+        "[Acme]\r\nFTP=ftp.acme.example\r\n[Newcomer]\r\nFTP=ftp.new.example\r\n";
+    TestHttpServer server(
+        [newer](const TestHttpRequest &) { return TestHttpResponse::text(newer); });
     ASSERT_TRUE(server.isListening());
     main.Settings().WriteString(u"General"_s, u"MakerWebSite"_s, server.url(QString()));
     const QString probeHost = InternetProbeHost();

@@ -115,7 +115,8 @@ TEST_F(HostListTest, UpdateSameSizeNewerGarbledAndOffline)
     QByteArray same = kHosts;
     same.replace("zeta", "zyta");
     {
-        TestHttpServer server([same](const TestHttpRequest &) { return TestHttpResponse::text(same); });
+        TestHttpServer server(
+            [same](const TestHttpRequest &) { return TestHttpResponse::text(same); });
         ASSERT_TRUE(server.isListening());
         useMaker(server);
         bool asked = false;
@@ -135,7 +136,8 @@ TEST_F(HostListTest, UpdateSameSizeNewerGarbledAndOffline)
     }
     // A newer list: asked, declined keeps ours, accepted replaces it in the writable folder.
     const QByteArray newer = kHosts + "[Newcomer]\r\nFTP=ftp.new.example\r\n";
-    TestHttpServer server([newer](const TestHttpRequest &) { return TestHttpResponse::text(newer); });
+    TestHttpServer server(
+        [newer](const TestHttpRequest &) { return TestHttpResponse::text(newer); });
     useMaker(server);
     EXPECT_EQ(UpdateHostList([] { return false; }, 2000), THostListUpdate::Declined);
     EXPECT_EQ(current(), kHosts);

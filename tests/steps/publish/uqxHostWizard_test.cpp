@@ -32,8 +32,7 @@ TEST(HostTemplates, IdFirstLetterWebspaceAndLogin)
                   QString::fromUtf8(c.site))
             << c.tmpl << " / " << c.id;
     EXPECT_EQ(ExpandLogin(u"[ID]@host.example"_s, u"jim"_s), u"jim@host.example"_s);
-    EXPECT_EQ(ExpandLogin(u"[ID]@host.example"_s, u"jim@other.example"_s),
-              u"jim@other.example"_s);
+    EXPECT_EQ(ExpandLogin(u"[ID]@host.example"_s, u"jim@other.example"_s), u"jim@other.example"_s);
     EXPECT_EQ(ExpandIdTemplate(u"ftp.[id].example/www"_s, u"jim"_s), u"ftp.jim.example/www"_s);
     EXPECT_EQ(CopyBeforeAt(u"jim@mail"_s), u"jim"_s);
 }
@@ -84,9 +83,14 @@ TEST(HostLoginPage, NextNeedsIdAndPasswordAndNoWebAddress)
         const char *id, *password;
         bool next;
     } cases[] = {
-        {"", "", false},         {"jim", "", false},          {"  ", "pw", false},
-        {"jim", "  ", false},    {"jim", "pw", true},         {"http://jim", "pw", false},
-        {"HTTPS://x", "pw", false}, {"httpjim", "pw", true},
+        {"", "", false},
+        {"jim", "", false},
+        {"  ", "pw", false},
+        {"jim", "  ", false},
+        {"jim", "pw", true},
+        {"http://jim", "pw", false},
+        {"HTTPS://x", "pw", false},
+        {"httpjim", "pw", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsLoginComplete(QString::fromUtf8(c.id), QString::fromUtf8(c.password)), c.next)
@@ -256,10 +260,8 @@ TEST_F(HostFinishTest, WritesHostDataAndCapabilitiesByStatus)
         TIServStatusFlags status;
         TIServCapValue php, phpmail;
     } cases[] = {
-        {issNotSupported, icvNo, icvNo},
-        {issNeverActivated, icvNo, icvNo},
-        {issActivated, icvYes, icvYes},
-        {issActivatedWithNoMail, icvYes, icvNo},
+        {issNotSupported, icvNo, icvNo}, {issNeverActivated, icvNo, icvNo},
+        {issActivated, icvYes, icvYes},  {issActivatedWithNoMail, icvYes, icvNo},
         {issUndefined, icvYes, icvYes},
     };
     for (const auto &c : cases) {
