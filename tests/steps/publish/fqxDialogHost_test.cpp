@@ -7,6 +7,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
+#include "model/uqxDirectories.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "steps/publish/fqxMainFrameEnd.h"
@@ -163,6 +164,11 @@ TEST_F(HostWizardTest, PresetOnFtpHostDetectsPublicHtmlAndFinishes)
     next();
     ASSERT_EQ(page(), wizard->tabLogin);
     EXPECT_TRUE(wizard->pnlSupport->isVisibleTo(wizard->tabLogin));
+    wizard->btnHostAccount->click();
+    wizard->btnHelp->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_THAT(opened.at(0).toStdString(), HasSubstr("://www.acme.example/activate"));
+    EXPECT_EQ(opened.at(1), GetWebLinkURL(7)) << "the publication help";
     type(wizard->edtID, host.login());
     type(wizard->edtPassword, host.password());
     EXPECT_EQ(wizard->FExpandedLogin, host.login());
@@ -420,6 +426,9 @@ TEST_F(HostWizardTest, PageFourRefusesAtAndPageNamesAndAsksForATest)
     EXPECT_EQ(wizard->edtRemoteSite->text(), u"www.acme.example"_s);
     EXPECT_EQ(page(), wizard->tabWebURL) << "no test run yet";
     EXPECT_THAT(texts.last().toStdString(), HasSubstr("Please run a test"));
+    answer(mrOK);
+    wizard->btnSSLHelp->click();
+    EXPECT_THAT(texts.last().toStdString(), HasSubstr("Only use the HTTPS option"));
     keys = Qt::ShiftModifier;
     next();
     EXPECT_EQ(page(), wizard->tabFullFTP);
