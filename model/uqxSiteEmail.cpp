@@ -30,11 +30,8 @@ QString TQxSite::GetDefaultEmailFromSiteURL() const
         if (p >= 0)
             url.remove(p, scheme.size());
     }
-    // The program's login alone stands in for a missing one: HostLogin falls back further.
-    QString login = Trim(QxSettings::ReadExisting(
-        *this, QxSettings::SiteBase(*this), kRowHostLogin,
-        QxMainServices().Settings().ReadString(QStringLiteral("WebHost"), QStringLiteral("LOGIN"),
-                                               QString())));
+    // The login as the publication uses it: a site without one logs in with its ID.
+    QString login = Trim(HostLogin());
     // Some hosts use an e-mail address as the login: its user name is the one to take.
     const qsizetype at = login.indexOf(u'@');
     if (at >= 0)

@@ -5,6 +5,7 @@
 #include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
+#include "steps/publish/fqxDialogHost.h"
 #include "steps/publish/fqxMainFrameEnd.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxDialogHooks.h"
@@ -16,6 +17,8 @@ void RegisterStepFrames()
     InstallShopDialogs();
     // The server services' scripts reach the host through the publication's transfer program.
     InstallHostTransferRunner();
+    // The publish step opens the web-host wizard through its seam.
+    InstallHostWizard();
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {

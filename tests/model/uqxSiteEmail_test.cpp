@@ -74,6 +74,16 @@ TEST_F(DefaultEmailTest, FromSiteURL_ProgramLoginAndAddressWhenTheSiteHasNone)
     EXPECT_EQ(site->GetDefaultEmailFromSiteURL(), QString());
 }
 
+TEST_F(DefaultEmailTest, FromSiteURL_TheIdStandsInForAMissingLogin)
+{
+    setProgram("WebHost", "RemoteSite", "www.example.org");
+    set("site.host.id", "ann");
+    EXPECT_EQ(site->GetDefaultEmailFromSiteURL(), QStringLiteral("ann@example.org"));
+    setProgram("WebHost", "LOGIN", "max");
+    EXPECT_EQ(site->GetDefaultEmailFromSiteURL(), QStringLiteral("max@example.org"))
+        << "the program's login comes before the ID";
+}
+
 TEST_F(DefaultEmailTest, UserEmail_FallsBackInOrder)
 {
     SetUITranslator(

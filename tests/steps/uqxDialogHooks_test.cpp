@@ -4,6 +4,7 @@
 #include "app/uqxMainServicesUI.h"
 #include "app/uqxThemeChooser.h"
 #include "editor/uqxEditorHooks.h"
+#include "steps/publish/fqxMainFrameEnd.h"
 
 #include "support/ZanvoTest.h"
 
@@ -37,6 +38,7 @@ TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
     EXPECT_TRUE(ShopDialogs()) << "the shop's country selector is there from the start";
     EXPECT_TRUE(AskNewSiteFolder()) << "the new site's name and folder are asked with the dialog";
     EXPECT_TRUE(ThemeChooser()) << "a new site's first theme is chosen in the theme gallery";
+    EXPECT_TRUE(TQxMainFrameEnd::HostWizardOpener) << "the publish step opens the host wizard";
 
     QSet<QString> known;
     for (const TQxEditorHookState &hook : ListEditorHooks()) {
