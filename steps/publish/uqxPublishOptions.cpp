@@ -27,15 +27,21 @@ QString TQxPublishOptions::FormatDuration(qint64 seconds, bool bHideShort)
         if (bHideShort)
             return QString();
         if (seconds < 60)
+            // xgettext:no-c-format
             return _("%1 seconds").arg(s);
         if (seconds < 120)
+            // xgettext:no-c-format
             return _("%1 minute %2 seconds").arg(n).arg(s);
         if (seconds < 300)
+            // xgettext:no-c-format
             return _("%1 minutes %2 seconds").arg(n).arg(s);
+        // xgettext:no-c-format
         return _("%1 minutes").arg(n);
     }
     if (seconds < 7200)
+        // xgettext:no-c-format
         return _("%1 hour %2 minutes").arg(h).arg(n);
+    // xgettext:no-c-format
     const QString hours = _("%1 hours %2 minutes").arg(h).arg(n);
     if (seconds < 86400)
         return hours;
@@ -75,6 +81,7 @@ QString TQxPublishOptions::ExportDestinationRefusal(const QString &folder,
 {
     const QString dest = Real(folder);
     const QString refusal =
+        // xgettext:no-c-format
         _("The folder \"%1\" holds your system, your files, your sites or this program: an "
           "export into it would delete them. Please choose an empty folder of its own.")
             .arg(QDir::toNativeSeparators(folder));
@@ -219,7 +226,9 @@ QString TQxPublishOptions::SitemapMessage(bool succeeded, const QString &error,
     QString message =
         succeeded
             ? u"<b>"_s + _("Sitemap file successfully submitted !") + u"</b>"_s
-            : u"<b>"_s + _("The sitemap file could not be submitted: %1").arg(error.toHtmlEscaped()) +
+            : u"<b>"_s +
+                  // xgettext:no-c-format
+                  _("The sitemap file could not be submitted: %1").arg(error.toHtmlEscaped()) +
                   u"</b>"_s;
     if (!answerText.isEmpty())
         message += u"<br>"_s +

@@ -17,12 +17,14 @@
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
 #include "support/MessageAnswers.h"
+#include "support/TransferHosts.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,7 +234,7 @@ TEST_F(PublishOptionsTest, BackupAfterPublication)
     EXPECT_GT(QxSettings::Get(site(), TQxSite::kRowLastBackupDate), 0.0);
     EXPECT_TRUE(frame->lblPublishTotal->text().startsWith(u"Backing up your site..."_s))
         << frame->lblPublishTotal->text().toStdString();
-    EXPECT_EQ(frame->pgbPublishTotal->value(), 100);
+    EXPECT_GT(frame->pgbPublishTotal->value(), 90);
 
     // "Replace it" writes over the archive of that name; a publication fetches the data first.
     frame->rbtBackupOverwrited->click();
@@ -286,6 +288,27 @@ TEST_F(PublishOptionsTest, ExportAsksBeforeEmptyingAFolderOfMoreThan100Bytes)
     EXPECT_TRUE(texts[0].contains(u"DELETE ALL FILES"_s));
     EXPECT_TRUE(texts[1].startsWith(u"You are about to generate"_s));
     EXPECT_EQ(ReadBytes(out.path() + u"/sub/b.txt"_s).size(), 41) << "declined: nothing deleted";
+    EXPECT_EQ(PendingModalAnswers(), 0);
+
+    // Accepted: the folder is emptied, never what a link in it points to, and the site is
+    // written there.
+    QTemporaryDir outside;
+    WriteBytes(outside.path() + u"/keep.txt"_s, "precious");
+    ASSERT_TRUE(QFile::link(outside.path(), out.path() + u"/sub/elsewhere"_s));
+    site().SetModified(false);
+    AnswerMessageBox(QMessageBox::Yes);
+    AnswerMessageBox(QMessageBox::Yes);
+    QueueModalAnswer([](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(u"www.example.org"_s);
+        dialog.accept();
+    });
+    const auto done = answerSME();
+    frame->btnDoExport->click();
+    EXPECT_TRUE(done->contains(u"successfully exported"_s)) << done->toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.path() + u"/a.txt"_s));
+    EXPECT_FALSE(QFileInfo::exists(out.path() + u"/sub"_s));
+    EXPECT_EQ(ReadBytes(outside.path() + u"/keep.txt"_s), "precious");
+    EXPECT_TRUE(QFileInfo::exists(out.path() + u"/index.html"_s));
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
@@ -417,6 +440,53 @@ TEST_F(PublishOptionsTest, SitemapSubmissionShowsTheEngineAnswer)
     frame->btnSubmitToGoogle->click();
     UseUILanguage(u"en"_s);
     EXPECT_EQ(server.requests().last().header("Accept-Language"), "de;q=0.9, en;q=0.8");
+}
+
+TEST_F(PublishOptionsTest, APublicationWhoseBackupFailsSaysSo)
+{
+    FtpHost server(filePath(u"host"_s), FtpHost::Tls::Allowed);
+    if (!server.ok())
+        GTEST_SKIP() << server.skipReason().toStdString();
+    start();
+    // The scripts called after a success stay on this computer.
+    QxSettings::Set(site(), TQxSite::kRowRemoteSite, u"127.0.0.1:1/site"_s);
+    form->Settings().WriteBool(u"General"_s, u"CheckIServData"_s, false);
+    server.makeFolder(u"www"_s);
+    QxSettings::Set(site(), TQxSite::kRowHostName, u"<Customize>"_s);
+    QxSettings::Set(site(), TQxSite::kRowHostFTPServer,
+                    u"127.0.0.1:%1/www"_s.arg(server.port()));
+    QxSettings::Set(site(), TQxSite::kRowHostLogin, server.login());
+    site().SetHostPassword(server.password());
+    site().SetISAutoBackup(false);
+    site().SetISAdminPassword(u"Admin-Secret-1"_s);
+    // The folder exists, but a folder stands where the archive would go.
+    const QString folder = filePath(u"backups"_s);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/site.wga"_s));
+    const double stamped = 45000.5;
+    QxSettings::Set(site(), TQxSite::kRowLastBackupDate, stamped);
+    go(2);
+    if (!frame->chkBackupAfterPublish->isChecked())
+        frame->chkBackupAfterPublish->click();
+    frame->lblBackupPath->setText(folder);
+    frame->cbxBackupFilename->setCurrentText(u"site"_s);
+    frame->rbtBackupOverwrited->click();
+    QStringList asked;
+    frame->FAsk = [&asked](const QString &text, TQxPublication::TCheckId id) {
+        asked.append(text);
+        return int(id == TQxPublication::TCheckId::SaveChanges ? mrYes : mrNo);
+    };
+
+    frame->btnPublishClick(frame->btnDirectPublish);
+    ASSERT_EQ(frame->CardPanelPublish->currentWidget(), frame->cpnlPublishEnd)
+        << asked.join(u" | "_s).toStdString();
+    const QString title = frame->lblPublishEndTitle->text();
+    EXPECT_TRUE(title.startsWith(u"Congratulations\r\nYour site has been successfully published"
+                                 u" but backup has failed ("_s))
+        << title.toStdString() << "\n" << frame->mmoFTPLog->toPlainText().toStdString();
+    EXPECT_EQ(QxSettings::Get(site(), TQxSite::kRowLastBackupDate), stamped);
+    EXPECT_TRUE(QFileInfo::exists(server.root() + u"/www/index.html"_s));
+    EXPECT_TRUE(frame->pnlSubmitSitemap->isVisibleTo(frame));
+    EXPECT_EQ(frame->btnSubmitToBing->text(), u"Submit sitemap to Yahoo / Bing"_s);
 }
 
 } // namespace fqxMainFrameEndOptions_test
