@@ -111,21 +111,18 @@ void TQxMainFrameEnd::BuildPublishOptions(QVBoxLayout *left)
     rbtBackupOverwrited->setChecked(true);
     rbtBackupAdded = new QRadioButton(_("Keep both (add numbers)"), pnlAutoBackupOptions);
     rbtBackupAdded->setObjectName(u"rbtBackupAdded"_s);
-    auto *radios = new QHBoxLayout;
-    radios->addWidget(rbtBackupOverwrited);
-    radios->addWidget(rbtBackupAdded);
-    radios->addStretch();
-    grid->addLayout(radios, 1, 1);
+    grid->addWidget(rbtBackupOverwrited, 1, 1);
+    grid->addWidget(rbtBackupAdded, 2, 1);
     lylChangeBackupPath = new QLabel(LinkText(_("Location :")), pnlAutoBackupOptions);
     lylChangeBackupPath->setObjectName(u"lylChangeBackupPath"_s);
     connect(lylChangeBackupPath, &QLabel::linkActivated, this,
             [this] { lylChangeBackupPathClick(); });
-    grid->addWidget(lylChangeBackupPath, 2, 0);
+    grid->addWidget(lylChangeBackupPath, 3, 0);
     lblBackupPath = new QLabel(pnlAutoBackupOptions);
     lblBackupPath->setObjectName(u"lblBackupPath"_s);
     lblBackupPath->setTextFormat(Qt::PlainText);
     lblBackupPath->setWordWrap(true);
-    grid->addWidget(lblBackupPath, 2, 1);
+    grid->addWidget(lblBackupPath, 3, 1);
     grid->setColumnStretch(1, 1);
     left->addWidget(pnlAutoBackupOptions);
 
@@ -158,11 +155,13 @@ void TQxMainFrameEnd::BuildPublishOptions(QVBoxLayout *left)
     connect(cbxPublishHour, &QComboBox::currentIndexChanged, this,
             [this] { cbxPublishHourChange(); });
 
-    auto *optimRow = new QHBoxLayout;
+    // The long caption has a line of its own, the limit below it.
     check(chkStopPublishOnWarnings, "chkStopPublishOnWarnings",
           _("Do not allow publishing if the number of site optimizations detected is greater "
             "than"));
-    optimRow->addWidget(chkStopPublishOnWarnings);
+    left->addWidget(chkStopPublishOnWarnings);
+    auto *optimRow = new QHBoxLayout;
+    optimRow->setContentsMargins(20, 0, 0, 0);
     cbxMaxOptimAccepted = new QComboBox(card);
     cbxMaxOptimAccepted->setObjectName(u"cbxMaxOptimAccepted"_s);
     for (int n = 1; n <= 13; ++n)
@@ -564,8 +563,10 @@ void TQxMainFrameEnd::BuildSitemapPanel(QVBoxLayout *into)
                         pnlSubmitSitemap);
     Label6->setObjectName(u"Label6"_s);
     Label6->setWordWrap(true);
+    Label6->setAlignment(Qt::AlignHCenter);
     col->addWidget(Label6);
     auto *row = new QHBoxLayout;
+    row->addStretch();
     btnSubmitToGoogle = new QPushButton(ProgramIcon(u"google"_s), _("Submit sitemap to Google"),
                                         pnlSubmitSitemap);
     btnSubmitToGoogle->setObjectName(u"btnSubmitToGoogle"_s);
@@ -578,8 +579,13 @@ void TQxMainFrameEnd::BuildSitemapPanel(QVBoxLayout *into)
     }
     row->addStretch();
     col->addLayout(row);
+    // Its caption follows the Google one (set again when a publication starts).
+    QString bing = btnSubmitToGoogle->text();
+    if (const qsizetype at = bing.indexOf(u"Google"_s); at >= 0)
+        bing.replace(at, 6, u"Yahoo / Bing"_s);
+    btnSubmitToBing->setText(bing);
     pnlSubmitSitemap->setVisible(false);
-    into->addWidget(pnlSubmitSitemap, 0, Qt::AlignHCenter);
+    into->addWidget(pnlSubmitSitemap);
 }
 
 void TQxMainFrameEnd::btnSubmitToBingClick(QObject *Sender)

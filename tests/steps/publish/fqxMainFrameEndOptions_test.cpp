@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -359,11 +360,14 @@ TEST_F(PublishOptionsTest, ExportedPreviewOpensFromTheDisk)
         GTEST_SKIP() << BrowserFlowMissingMessage();
     const BrowserFlow f = RunBrowserFlow(uR"JS(
         await h.goto("index.html");
-        return await page.title();
+        return [await page.title(), await page.evaluate(() => document.body.innerText)];
     )JS"_s,
                                          QUrl::fromLocalFile(out.path()).toString());
     ASSERT_TRUE(f.ok()) << f.error.toStdString();
-    EXPECT_EQ(f.result.toString(), u"Home"_s);
+    const QStringList seen = JsonStrings(f.result);
+    EXPECT_EQ(seen.value(0), u"Home"_s);
+    // A preview opened from a web server blanks itself; from the disk it stays.
+    EXPECT_FALSE(seen.value(1).contains(u"not available online"_s)) << seen.value(1).toStdString();
 }
 
 TEST_F(PublishOptionsTest, SitemapSubmissionShowsTheEngineAnswer)
@@ -487,6 +491,40 @@ TEST_F(PublishOptionsTest, APublicationWhoseBackupFailsSaysSo)
     EXPECT_TRUE(QFileInfo::exists(server.root() + u"/www/index.html"_s));
     EXPECT_TRUE(frame->pnlSubmitSitemap->isVisibleTo(frame));
     EXPECT_EQ(frame->btnSubmitToBing->text(), u"Submit sitemap to Yahoo / Bing"_s);
+}
+
+TEST_F(PublishOptionsTest, ChosenFoldersAreKept)
+{
+    start();
+    QTemporaryDir out;
+    const auto choose = [](const QString &folder, QString *caption) {
+        QueueModalAnswer([folder, caption](QDialog &dialog) {
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            *caption = files.windowTitle();
+            files.setDirectory(folder);
+            static_cast<QDialog &>(files).accept();
+        });
+    };
+    QString caption;
+    site().SetModified(false);
+    choose(out.path(), &caption);
+    frame->btnBrowseExportPath->click();
+    EXPECT_EQ(caption, u"Select a folder where to export your website"_s);
+    EXPECT_EQ(frame->btnBrowseExportPath->text(), out.path());
+    EXPECT_EQ(QxSettings::Get(site(), TQxSite::kRowExportFolder), out.path());
+    EXPECT_TRUE(site().Modified());
+    frame->btnBrowseExportPath->setText(QString());
+    go(2);
+    EXPECT_EQ(frame->btnBrowseExportPath->text(), out.path()) << "reloaded with the step";
+
+    site().SetModified(false);
+    choose(out.path(), &caption);
+    frame->chkBackupAfterPublish->click();
+    frame->lylChangeBackupPath->linkActivated(u"#"_s);
+    EXPECT_EQ(caption, u"Choose a backup folder"_s);
+    EXPECT_EQ(frame->lblBackupPath->text(), out.path() + u'/');
+    EXPECT_EQ(site().WgaBackupFolder(), out.path() + u'/');
+    EXPECT_TRUE(site().Modified());
 }
 
 } // namespace fqxMainFrameEndOptions_test
