@@ -146,8 +146,7 @@ void TQxMainFrameEnd::BuildPublishOptions(QVBoxLayout *left)
     hourRow->addStretch();
     left->addLayout(hourRow);
     FUpdating = true;
-    const int hour =
-        ProgramServices().Settings().ReadInteger(u"General"_s, u"BackupHour"_s, 23);
+    const int hour = ProgramServices().Settings().ReadInteger(u"General"_s, u"BackupHour"_s, 23);
     cbxPublishHour->setCurrentIndex(hour >= 0 && hour < 24 ? hour : 23);
     FUpdating = false;
     // Unticked by the program too (the scheduled publication does so): the handler runs alike.
@@ -412,8 +411,7 @@ void TQxMainFrameEnd::BuildExportPage()
         });
     };
     choice(rbtExportPublishVersion, "rbtExportPublishVersion",
-           _("Export a \"ready to publish\" version of your website"), Label4,
-           "Label4",
+           _("Export a \"ready to publish\" version of your website"), Label4, "Label4",
            _("Choose this version to publish your website yourself with another file transfer "
              "program."));
     choice(rbtExportPreviewVersion, "rbtExportPreviewVersion",
@@ -509,9 +507,8 @@ void TQxMainFrameEnd::btnDoExportClick()
     if (address != site->RemoteSite())
         QxSettings::Set(*site, TQxSite::kRowRemoteSite, address);
     if (wipe && !TQxPublishOptions::EmptyExportFolder(folder)) {
-        ShowMessageEx(mtWarning,
-                      FormatText(_("The folder \"%s\" could not be emptied."),
-                                 folder.toHtmlEscaped()));
+        ShowMessageEx(mtWarning, FormatText(_("The folder \"%s\" could not be emptied."),
+                                            folder.toHtmlEscaped()));
         return;
     }
 
@@ -567,11 +564,11 @@ void TQxMainFrameEnd::BuildSitemapPanel(QVBoxLayout *into)
     col->addWidget(Label6);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    btnSubmitToGoogle = new QPushButton(ProgramIcon(u"google"_s), _("Submit sitemap to Google"),
-                                        pnlSubmitSitemap);
+    btnSubmitToGoogle =
+        new QPushButton(ProgramIcon(u"google"_s), _("Submit sitemap to Google"), pnlSubmitSitemap);
     btnSubmitToGoogle->setObjectName(u"btnSubmitToGoogle"_s);
-    btnSubmitToBing = new QPushButton(ProgramIcon(u"microsoft-bing"_s), QString(),
-                                      pnlSubmitSitemap);
+    btnSubmitToBing =
+        new QPushButton(ProgramIcon(u"microsoft-bing"_s), QString(), pnlSubmitSitemap);
     btnSubmitToBing->setObjectName(u"btnSubmitToBing"_s);
     for (QPushButton *b : {btnSubmitToGoogle, btnSubmitToBing}) {
         connect(b, &QPushButton::clicked, this, [this, b] { btnSubmitToBingClick(b); });

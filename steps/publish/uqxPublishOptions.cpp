@@ -63,7 +63,8 @@ QString Real(const QString &path)
     if (path.trimmed().isEmpty())
         return QString();
     const QFileInfo info(path);
-    QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    QString real =
+        info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
     while (real.size() > 1 && real.endsWith(u'/'))
         real.chop(1);
     return real;
@@ -92,9 +93,8 @@ QString TQxPublishOptions::ExportDestinationRefusal(const QString &folder,
         QString path;
         bool wholeTree; // its subfolders are protected too
     };
-    QList<TKept> kept = {{Real(keep.home), false},
-                         {Real(keep.sites), true},
-                         {Real(keep.site), true}};
+    QList<TKept> kept = {
+        {Real(keep.home), false}, {Real(keep.sites), true}, {Real(keep.site), true}};
     for (const QString &p : keep.program)
         kept.append({Real(p), true});
     for (const TKept &k : kept) {

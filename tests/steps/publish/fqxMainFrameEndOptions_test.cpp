@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
@@ -10,22 +11,21 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
-#include "SharedUni/widgets/sNKHTMLText.h"
 
 #include "support/BrowserFlow.h"
 #include "support/FakeTransferRunner.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
 #include "support/MessageAnswers.h"
-#include "support/TransferHosts.h"
 #include "support/SiteFixture.h"
+#include "support/TransferHosts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,9 +68,8 @@ protected:
     void start(const QByteArray &maker = "[General]\r\n")
     {
         openTopics(kPlainSite);
-        RegisterStepFrame(50, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameEnd(owner);
-        });
+        RegisterStepFrame(
+            50, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameEnd(owner); });
         form = std::make_unique<TQxMainForm>();
         WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, maker);
         form->CreateSteps();
@@ -178,10 +177,9 @@ TEST_F(PublishOptionsTest, OptionControlsStoreTheirValues)
     frame->chkBackupAfterPublish->click();
     EXPECT_FALSE(QxSettings::Get(site(), TQxSite::kRowHostBackupAfterPublish));
     EXPECT_TRUE(site().Modified());
-    for (QWidget *w : std::initializer_list<QWidget *>{frame->cbxBackupFilename,
-                                                       frame->rbtBackupOverwrited,
-                                                       frame->rbtBackupAdded,
-                                                       frame->lylChangeBackupPath})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{frame->cbxBackupFilename, frame->rbtBackupOverwrited,
+                                          frame->rbtBackupAdded, frame->lylChangeBackupPath})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
     // The stored maximum 3 selects "3"; choosing "5" stores 5, while the box enables the list.
@@ -316,8 +314,8 @@ TEST_F(PublishOptionsTest, ExportAsksBeforeEmptyingAFolderOfMoreThan100Bytes)
 TEST_F(PublishOptionsTest, ExportRefusesFoldersItWouldDestroy)
 {
     start();
-    for (const QString &folder : {site().FDirRoot, QDir::homePath(), u"/"_s,
-                                  QFileInfo(site().FDirRoot).absolutePath()}) {
+    for (const QString &folder :
+         {site().FDirRoot, QDir::homePath(), u"/"_s, QFileInfo(site().FDirRoot).absolutePath()}) {
         frame->btnBrowseExportPath->setText(folder);
         const auto said = answerSME();
         frame->btnDoExport->click();
@@ -344,7 +342,7 @@ TEST_F(PublishOptionsTest, ExportedPreviewOpensFromTheDisk)
     EXPECT_FALSE(site().Modified()) << "the version is no change of the site";
     EXPECT_TRUE(frame->rbtExportPreviewVersion->font().bold());
 
-    AnswerMessageBox(QMessageBox::Yes); // the confirmation
+    AnswerMessageBox(QMessageBox::Yes);    // the confirmation
     QueueModalAnswer([](QDialog &dialog) { // the public address
         dialog.findChild<QLineEdit *>()->setText(u"www.example.org"_s);
         dialog.accept();
@@ -379,8 +377,9 @@ TEST_F(PublishOptionsTest, SitemapSubmissionShowsTheEngineAnswer)
     };
     std::mutex guard;
     QMap<QByteArray, Reply> replies = {
-        {"/linked", {200, "<html><body><p>Received, see http://engine.test/s for more</p>"
-                          "</body></html>"}},
+        {"/linked",
+         {200, "<html><body><p>Received, see http://engine.test/s for more</p>"
+               "</body></html>"}},
         {"/plain", {200, "<p>Thanks</p>"}},
         {"/gone", {404, "<html><body>No such page</body></html>"}},
     };
@@ -405,8 +404,7 @@ TEST_F(PublishOptionsTest, SitemapSubmissionShowsTheEngineAnswer)
     EXPECT_TRUE(said->startsWith(u"<b>Sitemap file successfully submitted !</b><br>Below is the "
                                  u"answer of the GOOGLE server:"_s))
         << said->toStdString();
-    EXPECT_TRUE(said->contains(
-        u"<a:http://engine.test/s>http://engine.test/s</a> for more"_s))
+    EXPECT_TRUE(said->contains(u"<a:http://engine.test/s>http://engine.test/s</a> for more"_s))
         << said->toStdString();
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests().at(0).path.endsWith("%2Fsitemap.xml"))
@@ -457,8 +455,7 @@ TEST_F(PublishOptionsTest, APublicationWhoseBackupFailsSaysSo)
     form->Settings().WriteBool(u"General"_s, u"CheckIServData"_s, false);
     server.makeFolder(u"www"_s);
     QxSettings::Set(site(), TQxSite::kRowHostName, u"<Customize>"_s);
-    QxSettings::Set(site(), TQxSite::kRowHostFTPServer,
-                    u"127.0.0.1:%1/www"_s.arg(server.port()));
+    QxSettings::Set(site(), TQxSite::kRowHostFTPServer, u"127.0.0.1:%1/www"_s.arg(server.port()));
     QxSettings::Set(site(), TQxSite::kRowHostLogin, server.login());
     site().SetHostPassword(server.password());
     site().SetISAutoBackup(false);
@@ -486,7 +483,8 @@ TEST_F(PublishOptionsTest, APublicationWhoseBackupFailsSaysSo)
     const QString title = frame->lblPublishEndTitle->text();
     EXPECT_TRUE(title.startsWith(u"Congratulations\r\nYour site has been successfully published"
                                  u" but backup has failed ("_s))
-        << title.toStdString() << "\n" << frame->mmoFTPLog->toPlainText().toStdString();
+        << title.toStdString() << "\n"
+        << frame->mmoFTPLog->toPlainText().toStdString();
     EXPECT_EQ(QxSettings::Get(site(), TQxSite::kRowLastBackupDate), stamped);
     EXPECT_TRUE(QFileInfo::exists(server.root() + u"/www/index.html"_s));
     EXPECT_TRUE(frame->pnlSubmitSitemap->isVisibleTo(frame));

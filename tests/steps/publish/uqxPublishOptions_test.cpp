@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        for (const char *d : {"home/sites/mysite/out", "home/sites/other", "home/export",
-                              "prog/data", "elsewhere"})
+        for (const char *d :
+             {"home/sites/mysite/out", "home/sites/other", "home/export", "prog/data", "elsewhere"})
             ASSERT_TRUE(QDir().mkpath(path(d)));
         keep.home = path("home");
         keep.sites = path("home/sites/");
@@ -83,17 +83,17 @@ TEST_F(ExportFolders, DestinationGuard)
         {QString(), true},
         {path("home"), true},
         {path("home/"), true},
-        {tmp.path(), true},                   // above the home folder
+        {tmp.path(), true}, // above the home folder
         {path("home/sites"), true},
         {path("home/sites/mysite"), true},
         {path("home/sites/mysite/out"), true}, // inside the site's own folder
         {path("home/sites/other"), true},      // another site
         {path("prog"), true},
         {path("prog/data/x"), true},
-        {path("elsewhere/to-home"), true},     // a link to the home folder
+        {path("elsewhere/to-home"), true}, // a link to the home folder
         {path("home/export"), false},
         {path("elsewhere"), false},
-        {path("home/export/new"), false},      // not made yet
+        {path("home/export/new"), false}, // not made yet
     };
     for (const Case &c : cases)
         EXPECT_EQ(!O::ExportDestinationRefusal(c.folder, keep).isEmpty(), c.refused)
@@ -113,10 +113,10 @@ TEST_F(ExportFolders, EmptyingNeverFollowsALinkOut)
 
     EXPECT_TRUE(O::EmptyExportFolder(target));
     EXPECT_TRUE(QFileInfo(target).isDir());
-    EXPECT_TRUE(QDir(target)
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                               QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(target)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .isEmpty());
     EXPECT_EQ(ReadBytes(path("elsewhere/keep.txt")), "precious");
     // A link given as the folder itself is not emptied through.
     ASSERT_TRUE(QFile::link(path("elsewhere"), path("home/export-link")));
@@ -165,12 +165,12 @@ TEST(PublishOptions, SitemapRequest)
 
 TEST(PublishOptions, SitemapAnswerShownAsPlainTextWithItsLink)
 {
-    EXPECT_EQ(O::SitemapAnswerText(
-                  u"<html><head><title>T</title></head><body class=\"x\">\n<h1>Sitemap "
-                  u"Notification Received</h1>\n<p>See http://www.example.org/help for "
-                  u"more.</p></body></html>"_s),
-              u"Sitemap Notification ReceivedSee <a href=\"http://www.example.org/help\">"
-              u"http://www.example.org/help</a> for more."_s);
+    EXPECT_EQ(
+        O::SitemapAnswerText(u"<html><head><title>T</title></head><body class=\"x\">\n<h1>Sitemap "
+                             u"Notification Received</h1>\n<p>See http://www.example.org/help for "
+                             u"more.</p></body></html>"_s),
+        u"Sitemap Notification ReceivedSee <a href=\"http://www.example.org/help\">"
+        u"http://www.example.org/help</a> for more."_s);
     // Without a body the whole answer is shown, stripped of its tags.
     EXPECT_EQ(O::SitemapAnswerText(u"<p>Thanks</p>\nhttps://e.test/a done"_s),
               u"Thanks<a href=\"https://e.test/a\">https://e.test/a</a> done"_s);
