@@ -477,11 +477,14 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer, bool 
 }
 
 THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer,
-                          qint64 maxBodyBytes)
+                          qint64 maxBodyBytes, const QString &acceptLanguage)
 {
     THttpRequest request = getRequest(url, timeoutMs, timeoutMs);
     request.userAgent = kBrowserAgent;
     request.referer = headerValue(referer);
+    const QByteArray language = headerValue(acceptLanguage);
+    if (!language.isEmpty())
+        request.headers.append("Accept-Language: " + language);
     if (maxBodyBytes > 0) {
         // A page read for a few addresses: neither a slow server nor a huge one holds it up.
         request.maxBodyBytes = maxBodyBytes;

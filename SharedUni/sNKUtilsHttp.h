@@ -56,8 +56,9 @@ struct THTTPAnswer
 
     bool succeeded() const { return error.isEmpty(); }
 };
+// An Accept-Language is sent when `acceptLanguage` is not empty.
 THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer = {},
-                          qint64 maxBodyBytes = 0);
+                          qint64 maxBodyBytes = 0, const QString &acceptLanguage = {});
 
 // The public IP address of this computer as a public echo service ([Thirdparty] "GetIPurl" of
 // the settings file; "KO" or empty turns it off) tells it, kept five minutes in the settings

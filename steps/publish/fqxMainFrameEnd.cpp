@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -107,6 +109,10 @@ TQxMainFrameEnd::TQxMainFrameEnd(QWidget *owner)
         case Id::NoInternet:
             return qxMessageDlg(text, mtWarning, TQxMsgDlgButtons::OKCancel) == mrOK ? int(mrYes)
                                                                                     : int(mrCancel);
+        case Id::BackupName:
+        case Id::BackupFolderUndefined:
+        case Id::BackupFolderMissing:
+            return qxMessageDlg(text, mtWarning, TQxMsgDlgButtons::OK);
         case Id::WebpUnfinished:
             return qxMessageDlg(text, mtCustom, TQxMsgDlgButtons::YesNo);
         case Id::DeactivatedServices:
@@ -172,6 +178,11 @@ TQxMainFrameEnd::TQxMainFrameEnd(QWidget *owner)
             break;
         }
 
+    // The main window's timer found the hour chosen for the scheduled publication.
+    if (TQxMainForm *main = MainWindow())
+        connect(main, &TQxMainForm::ScheduledPublicationDue, this,
+                [this] { ScheduledPublication(); });
+
     AfterConstruction();
     tabPublishMain->setCurrentWidget(tabPublish);
     lblMainTitle->setText(tabPublish->property("caption").toString());
@@ -235,8 +246,9 @@ void TQxMainFrameEnd::BuildPages()
     page(tabPerformances, "tabPerformances", _("Website performance"));
     page(tabOptimizationTools, "tabOptimizationTools", _("Site optimization tool"));
     page(tabNotify, "tabNotify", _("Notify your contacts"));
-    for (QWidget *later : {tabLocalCopy, tabPerformances, tabOptimizationTools, tabNotify})
+    for (QWidget *later : {tabPerformances, tabOptimizationTools, tabNotify})
         new QVBoxLayout(later);
+    BuildExportPage();
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -271,20 +283,7 @@ void TQxMainFrameEnd::BuildHostCard()
     cpnlPublishHost->setObjectName(u"cpnlPublishHost"_s);
     auto *row = new QHBoxLayout(cpnlPublishHost);
     auto *left = new QVBoxLayout;
-    const auto check = [this](QCheckBox *&field, const char *name, const QString &caption,
-                              QVBoxLayout *into) {
-        field = new QCheckBox(caption, cpnlPublishHost);
-        field->setObjectName(QLatin1StringView(name));
-        into->addWidget(field);
-    };
-    check(chkAutoPublish, "chkAutoPublish", _("Publish website at :"), left);
-    check(chkBackupAfterPublish, "chkBackupAfterPublish", _("Backup website after publication"),
-          left);
-    check(chkPlaySoundAfterPublish, "chkPlaySoundAfterPublish",
-          _("Play a sound of 3 beeps after publication"), left);
-    check(chkShutdownAfterPublish, "chkShutdownAfterPublish",
-          _("Shutdown computer after publication"), left);
-    connect(chkAutoPublish, &QCheckBox::toggled, this, [this] { RefreshPublishButtons(); });
+    BuildPublishOptions(left);
     lylActions = new QLabel(_("Publish actions"), cpnlPublishHost);
     lylActions->setObjectName(u"lylActions"_s);
     left->addWidget(lylActions);
@@ -351,7 +350,11 @@ void TQxMainFrameEnd::BuildDetailsCard()
         new QCheckBox(_("Shutdown computer after publication"), cpnlPublishDetails);
     chkShutdownAfterPublish2->setObjectName(u"chkShutdownAfterPublish2"_s);
     connect(chkShutdownAfterPublish2, &QCheckBox::toggled, this,
-            [this](bool on) { chkShutdownAfterPublish->setChecked(on); });
+            [this] { chkShutdownAfterPublishClick(chkShutdownAfterPublish2); });
+    pgbPublishTotal = new QProgressBar(cpnlPublishDetails);
+    pgbPublishTotal->setObjectName(u"pgbPublishTotal"_s);
+    pgbPublishTotal->setVisible(false);
+    col->addWidget(pgbPublishTotal);
     col->addWidget(chkShutdownAfterPublish2);
     col->addWidget(new QLabel(_("FTP server event log"), cpnlPublishDetails));
     mmoFTPLog = new QPlainTextEdit(cpnlPublishDetails);
@@ -428,6 +431,7 @@ void TQxMainFrameEnd::BuildEndCard()
         if (const QString file = FTPLogFile(); QFileInfo::exists(file))
             FOpenFile(file);
     });
+    BuildSitemapPanel(col);
     col->addStretch();
     CardPanelPublish->addWidget(cpnlPublishEnd);
 }
@@ -455,7 +459,7 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         RefreshHostInfo();
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
-        chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
+        LoadPublishOptions(*QxMainServices().FCurrentSite);
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
@@ -616,7 +620,8 @@ void TQxMainFrameEnd::RefreshHostInfo()
             RefreshQRCode();
     }
     RefreshSiteSizeLabel();
-    for (QWidget *option : {static_cast<QWidget *>(chkPlaySoundAfterPublish)})
+    for (QWidget *option : std::initializer_list<QWidget *>{
+             chkPlaySoundAfterPublish, chkStopPublishOnWarnings, cbxMaxOptimAccepted})
         option->setVisible(published || !url.isEmpty());
     if (published) {
         lblSiteLastPublication->setText(
@@ -705,6 +710,10 @@ TQxPublication::TCheckState TQxMainFrameEnd::CheckState(const TQxSite &site,
          TQxPublication::Deactivated(TQxPublication::ServiceUse(site)))
         s.deactivatedServices.append(TQxPublication::ServiceLabel(service));
     s.backupTicked = chkBackupAfterPublish->isChecked() && chkBackupAfterPublish->isEnabled();
+    s.backupName = cbxBackupFilename->currentText().trimmed();
+    s.backupFolder = lblBackupPath->text();
+    s.backupFolderNotDefined = s.backupFolder == _("<not defined yet>");
+    s.backupFolderExists = QFileInfo(s.backupFolder).isDir();
     s.internetAvailable = IsInternetAvailable(3000, false);
     s.phpCapYes = site.GetIServCap(u"php"_s) == icvYes;
     s.form2mail = site.UseISForm2mail();
@@ -765,6 +774,11 @@ void TQxMainFrameEnd::btnPublishClick(QObject *Sender)
             EditISAdminLogin(this);
             return;
         case TQxPublication::TVerdict::End:
+            if (!walk.asked.isEmpty() &&
+                (walk.asked.last() == TQxPublication::TCheckId::BackupName ||
+                 walk.asked.last() == TQxPublication::TCheckId::BackupFolderUndefined ||
+                 walk.asked.last() == TQxPublication::TCheckId::BackupFolderMissing))
+                cbxBackupFilename->setFocus();
             return;
         case TQxPublication::TVerdict::Go:
             break;
@@ -815,6 +829,14 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
         target.server, site->HostEncodePassword());
 
     lblPublishTotal->setText(_("Publishing your site..."));
+    pgbPublishTotal->setVisible(false);
+    pnlSubmitSitemap->setVisible(false);
+    {
+        QString bing = btnSubmitToGoogle->text();
+        if (const qsizetype at = bing.indexOf(u"Google"_s); at >= 0)
+            bing.replace(at, 6, u"Yahoo / Bing"_s);
+        btnSubmitToBing->setText(bing);
+    }
     CardPanelPublish->setCurrentWidget(cpnlPublishDetails);
     mmoFTPLog->clear();
     FAborted = false;
@@ -924,7 +946,7 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
             w->setVisible(false);
         break;
     case TQxPublication::TOutcome::Success:
-        AfterSuccess(*site, erase, target.remoteDir);
+        AfterSuccess(*site, erase, target.remoteDir, Sender);
         break;
     case TQxPublication::TOutcome::Failure: {
         failed = true;
@@ -953,10 +975,15 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     }
     Log(lblPublishEndTitle->text());
     CardPanelPublish->setCurrentWidget(cpnlPublishEnd);
+    if (!gbxErrorAdvices->isVisibleTo(cpnlPublishEnd)) {
+        pnlSubmitSitemap->setVisible(true);
+        pnlSubmitSitemap->setEnabled(site->UseSitemap());
+    }
     return finish();
 }
 
-void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir)
+void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir,
+                                   QObject *Sender)
 {
     Log(u"Publish ends successfully (site : "_s + remoteDir + u')');
     QxSettings::Set(site, TQxSite::kRowHostPublishSucceeded, true);
@@ -990,11 +1017,23 @@ void TQxMainFrameEnd::AfterSuccess(TQxSite &site, bool erase, const QString &rem
             Log(u"Update Stripe Certificate ("_s +
                 CallServerScript(base + u"_iserv/stripe-php/update_certs.php"_s) + u')');
     }
-    const QString elapsed = QTime(0, 0)
-                                .addSecs(int(FStartTime.secsTo(QDateTime::currentDateTime())))
-                                .toString(u"H:mm:ss"_s);
-    lblPublishEndTitle->setText(
-        TQxPublication::SuccessTitle(erase, chkBackupAfterPublish->isChecked(), false, elapsed));
+    // A backup that raised has failed all the same: the title must not call it archived.
+    QString backupError;
+    try {
+        backupError = DoBackupAfterPublish(Sender, FISDataRestored);
+    } catch (const std::exception &e) {
+        backupError = QString::fromUtf8(e.what());
+        if (backupError.isEmpty())
+            backupError = u"?"_s;
+    } catch (...) {
+        backupError = u"?"_s;
+    }
+    if (!backupError.isEmpty())
+        Log(u"Backup after publication failed: "_s + backupError);
+    const QString elapsed =
+        FormatTimeSpan(double(FStartTime.msecsTo(QDateTime::currentDateTime())) / 86400000.0);
+    lblPublishEndTitle->setText(TQxPublication::SuccessTitle(
+        erase, chkBackupAfterPublish->isChecked(), !backupError.isEmpty(), elapsed));
     lblPublishEndDetails->setVisible(false);
     lylBrowse->setVisible(true);
     lylBrowseHint->setVisible(true);

@@ -15,12 +15,16 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QProgressBar;
+class QRadioButton;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 class QToolButton;
 class TShape;
 class TQxQRCodePanel;
@@ -111,6 +115,31 @@ public:
     // the backup after publication then leaves them out.
     bool FISDataRestored = false;
 
+    // Publish options: where each value is kept and how the controls enable one another.
+    void RefreshPublishOptions();
+    void chkShutdownAfterPublishClick(QCheckBox *Sender);
+    void chkBackupAfterPublishClick();
+    void lylChangeBackupPathClick();
+    void chkPlaySoundAfterPublishClick();
+    void chkAutoPublishClick();
+    void cbxPublishHourChange();
+    void chkStopPublishOnWarningsClick();
+    void cbxMaxOptimAcceptedChange();
+    // The main window's timer found the chosen hour: the publication starts without a sender.
+    void ScheduledPublication();
+    static QString FormatDuration(qint64 seconds, bool bHideShort);
+    static QString FormatTimeSpan(double span);
+    // The backup after a successful transfer; its error text, empty when it succeeded or when no
+    // backup was asked.
+    QString DoBackupAfterPublish(QObject *Sender, bool bSkipISBackup);
+    void OnZFAfterPublishBackupProgress(double Progress);
+    // Local export.
+    void btnBrowseExportPathClick();
+    void rbtExportPreviewVersionClick();
+    void btnDoExportClick();
+    // Sitemap announcement; the sender chooses the engine.
+    void btnSubmitToBingClick(QObject *Sender);
+
     bool FUpdating = false;
     QDateTime FStartTime;
     bool FAborted = false;
@@ -140,6 +169,23 @@ public:
            *lblSiteSize = nullptr, *lylIServStatus = nullptr, *lblHost2Configure = nullptr;
     QPushButton *btnFirstHostConfig = nullptr;
     TQxQRCodePanel *pnlQRCode = nullptr;
+    // Publish options of the host card.
+    QLabel *lblPublishOptions = nullptr;
+    QWidget *pnlAutoBackupOptions = nullptr;
+    QComboBox *cbxBackupFilename = nullptr, *cbxPublishHour = nullptr,
+              *cbxMaxOptimAccepted = nullptr;
+    QRadioButton *rbtBackupOverwrited = nullptr, *rbtBackupAdded = nullptr;
+    QLabel *lylChangeBackupPath = nullptr, *lblBackupPath = nullptr, *lblPublishHour = nullptr;
+    QCheckBox *chkStopPublishOnWarnings = nullptr;
+    QProgressBar *pgbPublishTotal = nullptr;
+    // Export page.
+    QPushButton *btnBrowseExportPath = nullptr, *btnDoExport = nullptr;
+    QRadioButton *rbtExportPublishVersion = nullptr, *rbtExportPreviewVersion = nullptr;
+    QLabel *Label4 = nullptr, *Label5 = nullptr;
+    // Sitemap panel of the end card.
+    QWidget *pnlSubmitSitemap = nullptr;
+    QLabel *Label6 = nullptr;
+    QPushButton *btnSubmitToGoogle = nullptr, *btnSubmitToBing = nullptr;
     // Details card.
     QLabel *lblPublishTotal = nullptr, *lblInformations = nullptr;
     QPushButton *btnStopPublish = nullptr;
@@ -160,11 +206,15 @@ private:
     void BuildHostCard();
     void BuildDetailsCard();
     void BuildEndCard();
+    void BuildPublishOptions(QVBoxLayout *into);
+    void BuildExportPage();
+    void BuildSitemapPanel(QVBoxLayout *into);
+    void LoadPublishOptions(TQxSite &site);
     void PlaceMarker();
     TQxPublication::TSender SenderKind(QObject *Sender) const;
     TQxPublication::TCheckState CheckState(const TQxSite &site, TQxPublication::TSender s) const;
     void ShowAdvice(const TQxSite &site, bool identityChanged);
-    void AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir);
+    void AfterSuccess(TQxSite &site, bool erase, const QString &remoteDir, QObject *Sender);
     // The answer of a server script after a success, only logged; empty when unreachable.
     QString CallServerScript(const QString &url) const;
     void Log(const QString &line);

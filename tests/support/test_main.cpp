@@ -1,6 +1,10 @@
+#include "SharedUni/sNKUtilsHttp.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
 
 #ifdef ZANVO_TEST_WIDGETS
 #include "SharedUni/widgets/sNKModal.h"
@@ -45,6 +49,12 @@ int main(int argc, char **argv)
     RegisterLocalScheme();
 #endif
     TestApplication app(argc, argv);
+    // The Internet check would ask an outside host: it asks a loopback listener instead, so that
+    // tests find the network present and never leave this machine. Tests of an absent network
+    // point it at a closed port.
+    QTcpServer internetProbe;
+    if (internetProbe.listen(QHostAddress::LocalHost))
+        SetInternetProbeHost(QStringLiteral("127.0.0.1"), internetProbe.serverPort());
 #ifdef ZANVO_TEST_WIDGETS
     // No user answers a box in a test: one that nobody expected fails the test at once.
     SetModalAnswersRequired(true);

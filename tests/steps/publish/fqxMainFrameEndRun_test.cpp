@@ -202,7 +202,7 @@ TEST_F(PublishRunTest, SuccessSendsThePublishFolderAndShowsTheTitleWithItsTime)
     EXPECT_TRUE(
         title.startsWith(u"Congratulations\r\nYour site has been successfully published ("_s))
         << title.toStdString();
-    EXPECT_TRUE(QRegularExpression(u"\\(\\d+:\\d\\d:\\d\\d\\)$"_s).match(title).hasMatch())
+    EXPECT_TRUE(QRegularExpression(u"\\(\\d+ seconds?\\)$"_s).match(title).hasMatch())
         << title.toStdString();
     EXPECT_TRUE(frame->lylBrowse->isVisibleTo(frame));
     EXPECT_FALSE(frame->gbxErrorAdvices->isVisibleTo(frame));

@@ -153,7 +153,8 @@ async function run() {
   page.on('request', (req) => {
     const url = req.url();
     const scheme = url.slice(0, url.indexOf(':'));
-    if (['data', 'blob', 'about'].includes(scheme) ||
+    // A file address reads this computer's disk: a site exported for local browsing.
+    if (['data', 'blob', 'about', 'file'].includes(scheme) ||
         (['http', 'https'].includes(scheme) && isLocal(hostOf(url))))
       req.continue().catch(() => {});
     else
