@@ -829,14 +829,25 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
         }
     }
     QStringList output;
+    // The console's lines reach the memo while it runs, so that the user sees the transfer go
+    // on; the runner fills the list from inside its wait.
+    qsizetype shown = 0;
+    const auto showOutput = [&] {
+        while (shown < output.size())
+            Log(output.at(shown++));
+    };
+    QTimer feed;
+    feed.setInterval(100);
+    connect(&feed, &QTimer::timeout, this, showOutput);
+    feed.start();
     const TWinSCPSyncStatus status =
         SyncRemote(&FWinSCPProcHandle, address, site->FDirOutputPublish, target.remoteDir,
                    site->FDirData + u"_temp/"_s, criterion, &output,
                    ProgramServices().Settings().ReadInteger(u"General"_s, u"RSThreshold"_s, 10000),
                    options);
+    feed.stop();
     timElapsed->stop();
-    for (const QString &line : output)
-        Log(line);
+    showOutput();
 
     switch (TQxPublication::Outcome(FAborted, status.success)) {
     case TQxPublication::TOutcome::Stopped:
@@ -939,10 +950,9 @@ void TQxMainFrameEnd::btnStopPublishClick()
                "site may not be viewable\r\n\r\nDo you want to abort publishing ?"),
              TQxPublication::TCheckId::SaveChanges);
     // Once the console has ended there is nothing to stop: the handle is that of a process
-    // gone, and only our own lftp is ever ended.
-    if (answer != mrYes || FWinSCPProcHandle == 0)
+    // gone, which KillProcess refuses, and only our own lftp is ever ended.
+    if (answer != mrYes || FWinSCPProcHandle == 0 || !KillProcess(FWinSCPProcHandle))
         return;
-    KillProcess(FWinSCPProcHandle);
     Log(u"Process killed"_s);
     FAborted = true;
     btnStopPublish->setVisible(false);

@@ -93,7 +93,13 @@ struct TRun
         const int n = int(commands.size()) + 1;
         info.kind = kind;
         commands.append(info);
-        body += QStringLiteral("echo @@B %1\n%2 || echo @@F %1\n").arg(n).arg(command);
+        // A run whose folder cannot be entered ends there: each later command would act in
+        // another folder (a removal would take the wrong files), and each would log in once
+        // more where the host refused the login, for minutes.
+        const QString onFailure = kind == TCommand::Cd
+                                      ? QStringLiteral("(echo @@F %1; exit top)").arg(n)
+                                      : QStringLiteral("echo @@F %1").arg(n);
+        body += QStringLiteral("echo @@B %1\n%2 || %3\n").arg(n).arg(command, onFailure);
         return n;
     }
     bool Failed() const
