@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
     const QString www = host.makeFolder(QStringLiteral("www"));
 
     double generationStall = 0, transferStall = 0, total = 0;
+    QString generationWhere, transferWhere;
     qint64 ticks = 0;
     bool success = false;
     try {
@@ -123,10 +126,15 @@ int main(int argc, char **argv)
             const double gap = double(now - last) / 1e6;
             last = now;
             ++ticks;
-            double &stall = frame->CardPanelPublish->currentWidget() == frame->cpnlPublishDetails
-                                ? transferStall
-                                : generationStall;
-            stall = std::max(stall, gap);
+            const bool transfer =
+                frame->CardPanelPublish->currentWidget() == frame->cpnlPublishDetails;
+            double &stall = transfer ? transferStall : generationStall;
+            if (gap > stall) {
+                stall = gap;
+                // The log's last line tells which part of the run held the loop.
+                (transfer ? transferWhere : generationWhere) =
+                    frame->mmoFTPLog->document()->lastBlock().text();
+            }
         });
         clock.start();
         probe.start();
@@ -145,5 +153,6 @@ int main(int argc, char **argv)
     PrintFigures("generation_longest_stall_ms: %.1f\ntransfer_longest_stall_ms: %.1f\n",
                  generationStall, transferStall);
     std::printf("transfer target under 100 ms: %s\n", transferStall < 100 ? "met" : "missed");
+    std::printf("longest transfer stall after the log line: %s\n", qPrintable(transferWhere));
     return success ? 0 : 1;
 }

@@ -816,8 +816,11 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     options.passive = site->HostFTPPassive();
     options.trusted = site->HostTrustedIdentities().split(u' ', Qt::SkipEmptyParts);
     // An identity never seen is shown to the user, who may trust it; one that changed is never
-    // taken: the transfer fails and the advice points to the host settings.
-    if (const THostTrust trust = CheckHostIdentity(address, options); !trust.error.isEmpty()) {
+    // taken: the transfer fails and the advice points to the host settings. With identities
+    // already trusted the transfer's own check is the only one: a probe costs a connection.
+    if (const THostTrust trust =
+            options.trusted.isEmpty() ? CheckHostIdentity(address, options) : THostTrust{};
+        !trust.error.isEmpty()) {
         const THostIdentity identity = ProbeHostIdentity(address);
         if (identity.reached && !identity.fingerprints.isEmpty() && options.trusted.isEmpty() &&
             FAsk(_("The host %1 shows an identity this program does not know yet:\r\n%2\r\n\r\n"
