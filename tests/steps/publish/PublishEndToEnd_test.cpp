@@ -438,6 +438,23 @@ TEST_F(PublishEndToEndTest, WrongPasswordShowsTheServersMessageAndTheAdvice)
     expectPasswordNowhere(host.password());
 }
 
+TEST_F(PublishEndToEndTest, AFolderTheHostLacksReceivesNothingElsewhere)
+{
+    FtpHost host(filePath(u"ftp"_s), FtpHost::Tls::Allowed);
+    if (!host.ok())
+        GTEST_SKIP() << host.skipReason().toStdString();
+    host.makeFolder(u"www"_s);
+    start();
+    configureHost(host, 0, u"/nowhere"_s, 80);
+    click(frame->sbtPublishAll);
+    ASSERT_EQ(card(), frame->cpnlPublishEnd);
+    EXPECT_FALSE(succeeded());
+    EXPECT_THAT(frame->lblPublishEndDetails->text().toStdString(), HasSubstr("nowhere"));
+    // The transfer stops at the folder: nothing goes to the folder the login lands in.
+    EXPECT_EQ(FilesBelow(host.root()), QStringList()) << memo();
+    EXPECT_FALSE(QFileInfo::exists(inventory()));
+}
+
 TEST_F(PublishEndToEndTest, SftpPublicationServedByPhp)
 {
     SftpHost host(filePath(u"sftp"_s));
@@ -446,6 +463,7 @@ TEST_F(PublishEndToEndTest, SftpPublicationServedByPhp)
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
     const QString www = host.makeFolder(u"www"_s);
+    QDir().mkpath(filePath(u"php"_s));
     PhpServer php(www, filePath(u"php"_s));
     ASSERT_TRUE(php.start()) << php.errorString().toStdString();
     start();
