@@ -450,8 +450,12 @@ TEST_F(PublishEndToEndTest, AFolderTheHostLacksReceivesNothingElsewhere)
     ASSERT_EQ(card(), frame->cpnlPublishEnd);
     EXPECT_FALSE(succeeded());
     EXPECT_THAT(frame->lblPublishEndDetails->text().toStdString(), HasSubstr("nowhere"));
-    // The transfer stops at the folder: nothing goes to the folder the login lands in.
+    // The transfer stops at the folder: nothing goes to the folder the login lands in, and the
+    // folder is not looked for again for every folder of the site (minutes on a real host).
     EXPECT_EQ(FilesBelow(host.root()), QStringList()) << memo();
+    const QString ftpLog = ReadTextFile(frame->FTPLogFile());
+    EXPECT_THAT(ftpLog.toStdString(), HasSubstr("550"));
+    EXPECT_LE(ftpLog.count(u"550 "_s), 2) << ftpLog.toStdString();
     EXPECT_FALSE(QFileInfo::exists(inventory()));
 }
 
