@@ -612,6 +612,10 @@ void IS_GenerateCommonFiles(TQxGenerator &gen)
     QDir().mkpath(common);
 
     if (gen.Publish()) {
+        // The token of the last build stays: a new one at every build would change this file
+        // and send it up with every publication of the changes.
+        if (gen.F_IS_PhpCapToken.isEmpty())
+            gen.F_IS_PhpCapToken = ISPhpCapToken(site.FDirOutput);
         if (gen.F_IS_PhpCapToken.isEmpty())
             gen.F_IS_PhpCapToken = NewUniqueID();
         WriteISFile(common + u"config.php"_s, ISConfigText(site, gen.F_IS_PhpCapToken));

@@ -916,21 +916,32 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     }
     bool identityChanged = false;
     QStringList output;
+    // The console's lines reach the memo while it runs, so that the user sees the transfer go
+    // on; the runner fills the list from inside its wait.
+    qsizetype shown = 0;
+    const auto showOutput = [&] {
+        while (shown < output.size())
+            Log(output.at(shown++));
+    };
     TWinSCPSyncStatus status;
     if (!trust.error.isEmpty()) {
         // Nothing goes to a host that is not the one the user confirmed.
         identityChanged = !options.trusted.isEmpty();
         status.log = trust.error + CRLF;
     } else {
+        QTimer feed;
+        feed.setInterval(100);
+        connect(&feed, &QTimer::timeout, this, showOutput);
+        feed.start();
         status = FTransfer.Sync(
             &FWinSCPProcHandle, address, site->FDirOutputPublish, target.remoteDir,
             site->FDirData + u"_temp/"_s, criterion, &output,
             ProgramServices().Settings().ReadInteger(u"General"_s, u"RSThreshold"_s, 10000),
             options);
+        feed.stop();
     }
     timElapsed->stop();
-    for (const QString &line : output)
-        Log(line);
+    showOutput();
 
     switch (TQxPublication::Outcome(FAborted, status.success)) {
     case TQxPublication::TOutcome::Stopped:
@@ -1107,10 +1118,9 @@ void TQxMainFrameEnd::btnStopPublishClick()
                "site may not be viewable\r\n\r\nDo you want to abort publishing ?"),
              TQxPublication::TCheckId::SaveChanges);
     // Once the console has ended there is nothing to stop: the handle is that of a process
-    // gone, and only our own lftp is ever ended.
-    if (answer != mrYes || FWinSCPProcHandle == 0)
+    // gone, which KillProcess refuses, and only our own lftp is ever ended.
+    if (answer != mrYes || FWinSCPProcHandle == 0 || !KillProcess(FWinSCPProcHandle))
         return;
-    KillProcess(FWinSCPProcHandle);
     Log(u"Process killed"_s);
     FAborted = true;
     btnStopPublish->setVisible(false);

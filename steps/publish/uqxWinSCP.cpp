@@ -11,8 +11,11 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,10 +25,14 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 
 namespace {
@@ -93,7 +100,13 @@ struct TRun
         const int n = int(commands.size()) + 1;
         info.kind = kind;
         commands.append(info);
-        body += QStringLiteral("echo @@B %1\n%2 || echo @@F %1\n").arg(n).arg(command);
+        // A run whose folder cannot be entered ends there: each later command would act in
+        // another folder (a removal would take the wrong files), and each would log in once
+        // more where the host refused the login, for minutes.
+        const QString onFailure = kind == TCommand::Cd
+                                      ? QStringLiteral("(echo @@F %1; exit top)").arg(n)
+                                      : QStringLiteral("echo @@F %1").arg(n);
+        body += QStringLiteral("echo @@B %1\n%2 || %3\n").arg(n).arg(command, onFailure);
         return n;
     }
     bool Failed() const
@@ -251,6 +264,33 @@ static THostIdentity ProbeSsh(const THostAddress &host, int timeoutMs)
     return identity;
 }
 
+// Waits until ready() holds, the connection fails or the time runs out, in an event loop of
+// its own: the probe runs at the start of a publication, whose window must stay live (Stop, the
+// elapsed time) while a slow host answers. The blocking waits of the socket would freeze it.
+static bool WaitLive(QAbstractSocket &socket, const std::function<bool()> &ready, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || socket.state() == QAbstractSocket::UnconnectedState)
+            return false;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, &loop, &QEventLoop::quit);
+        if (auto *ssl = qobject_cast<QSslSocket *>(&socket))
+            QObject::connect(ssl, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+        limit.start(int(left));
+        loop.exec();
+    }
+    return true;
+}
+
 // Reads one complete FTP reply (the last line "NNN text"); empty on a time-out.
 static QString ReadFtpReply(QTcpSocket &socket, int timeoutMs)
 {
@@ -261,9 +301,28 @@ static QString ReadFtpReply(QTcpSocket &socket, int timeoutMs)
             if (last.match(line).hasMatch())
                 return line;
         }
-        if (!socket.waitForReadyRead(timeoutMs))
+        const qint64 before = socket.bytesAvailable();
+        if (!WaitLive(socket, [&] { return socket.canReadLine() || socket.bytesAvailable() > before; },
+                      timeoutMs))
             return {};
     }
+}
+
+// The system's certificate authorities. Reading them takes more than a tenth of a second, which
+// the window of a publication would freeze for: they are read once, on a thread of their own,
+// while the window stays live.
+static QList<QSslCertificate> SystemAuthorities()
+{
+    static std::optional<QList<QSslCertificate>> authorities;
+    if (!authorities) {
+        std::future<QList<QSslCertificate>> reading = std::async(
+            std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
+        while (reading.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!authorities)
+            authorities = reading.get();
+    }
+    return *authorities;
 }
 
 static THostIdentity ProbeTls(const THostAddress &host, int timeoutMs)
@@ -271,7 +330,7 @@ static THostIdentity ProbeTls(const THostAddress &host, int timeoutMs)
     THostIdentity identity;
     QSslSocket socket;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> authorities = SystemAuthorities();
     if (!HTTPCAFile().isEmpty())
         authorities += QSslCertificate::fromPath(HTTPCAFile());
     config.setCaCertificates(authorities);
@@ -285,7 +344,8 @@ static THostIdentity ProbeTls(const THostAddress &host, int timeoutMs)
         socket.ignoreSslErrors();
     });
     socket.connectToHost(host.host, quint16(host.port));
-    if (!socket.waitForConnected(timeoutMs)) {
+    if (!WaitLive(socket, [&] { return socket.state() == QAbstractSocket::ConnectedState; },
+                  timeoutMs)) {
         identity.error = socket.errorString();
         return identity;
     }
@@ -301,7 +361,8 @@ static THostIdentity ProbeTls(const THostAddress &host, int timeoutMs)
         return identity;
     }
     socket.startClientEncryption();
-    if (!socket.waitForEncrypted(timeoutMs) && socket.peerCertificate().isNull()) {
+    if (!WaitLive(socket, [&] { return socket.isEncrypted(); }, timeoutMs) &&
+        socket.peerCertificate().isNull()) {
         identity.error = socket.errorString();
         return identity;
     }

@@ -576,6 +576,21 @@ TEST_F(ISFilesTest, DecodeScript_AnswersOnlyTheMessageOfItsCheckCode)
     EXPECT_FALSE(php.log().contains("PHP Warning")) << php.log().constData();
 }
 
+// A new token at every build would change the configuration and send it up again with every
+// publication of the changes.
+TEST_F(ISFilesTest, TheTokenOfTheLastBuildStays)
+{
+    templates({});
+    open();
+    run(u"publish"_s);
+    const QString token = ISPhpCapToken(out());
+    ASSERT_EQ(token.size(), 32);
+    const QByteArray config = ReadBytes(out(u"_iserv/common/config.php"_s));
+    run(u"publish"_s);
+    EXPECT_EQ(ISPhpCapToken(out()), token);
+    EXPECT_EQ(ReadBytes(out(u"_iserv/common/config.php"_s)), config);
+}
+
 TEST_F(ISFilesTest, FolderCheckPage_AnswersOnlyWithThePublicationsToken)
 {
     if (!PhpServer::available())
