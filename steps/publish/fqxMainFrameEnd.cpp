@@ -18,6 +18,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxOptimizerPage.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
 
@@ -242,6 +243,7 @@ void TQxMainFrameEnd::BuildPages()
     BuildHostCard();
     BuildDetailsCard();
     BuildEndCard();
+    FOptimizer = new TQxOptimizerPage(tabOptimizationTools, lylOptimizationTools, FUpdating);
 
     cpnlPublishNoHost = new QWidget(CardPanelPublish);
     cpnlPublishNoHost->setObjectName(u"cpnlPublishNoHost"_s);
@@ -444,6 +446,8 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
         chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
+        FOptimizer->LoadFilters();
+        RefreshOptimizerChecks(true);
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
@@ -515,6 +519,33 @@ void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
     if (page == tabPublish && !QxMainServices().FPublishing &&
         CardPanelPublish->currentWidget() != cpnlPublishEnd)
         RefreshHostInfo();
+    if (page == tabOptimizationTools)
+        RefreshOptimizerChecks(false);
+}
+
+void TQxMainFrameEnd::RefreshOptimizerChecks(bool bRebuild)
+{
+    FOptimizer->RefreshOptimizerChecks(bRebuild);
+}
+void TQxMainFrameEnd::SetOptimRowState(int id, int state)
+{
+    FOptimizer->SetOptimRowState(id, state);
+}
+QString TQxMainFrameEnd::GetTopicWarningsIntro(int id) const
+{
+    return FOptimizer->GetTopicWarningsIntro(id);
+}
+int TQxMainFrameEnd::GetDeadLinkCheckState(bool &bPassed) const
+{
+    return FOptimizer->GetDeadLinkCheckState(bPassed);
+}
+int TQxMainFrameEnd::GetSSLCheckState() const
+{
+    return FOptimizer->GetSSLCheckState();
+}
+QString TQxMainFrameEnd::GetDeadLinkCheckAge() const
+{
+    return FOptimizer->GetDeadLinkCheckAge();
 }
 
 QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)

@@ -24,6 +24,7 @@ class QTimer;
 class QToolButton;
 class TShape;
 class TQxSite;
+class TQxOptimizerPage;
 
 class TQxMainFrameEnd : public TQxCustomMainForm
 {
@@ -142,6 +143,14 @@ public:
     QPushButton *btnPublishEnd = nullptr;
     QGroupBox *gbxErrorAdvices = nullptr;
     QLabel *lblAdvice1 = nullptr, *lblAdvice2 = nullptr, *lylUrl1 = nullptr, *lylUrl2 = nullptr;
+    // The optimizer page (its check list, badge and warnings), and its entries for other Parts.
+    TQxOptimizerPage *FOptimizer = nullptr;
+    void RefreshOptimizerChecks(bool bRebuild);
+    void SetOptimRowState(int id, int state);
+    QString GetTopicWarningsIntro(int id) const;
+    int GetDeadLinkCheckState(bool &bPassed) const;
+    int GetSSLCheckState() const;
+    QString GetDeadLinkCheckAge() const;
 
 private:
     void BuildSidebar();
