@@ -57,11 +57,70 @@ int MenuBtnMaxCount()
     return ProgramServices().Settings().ReadInteger(u"General"_s, u"MenuBtnMaxCount"_s, 9);
 }
 
+// The topic's values are read without making their elements: a check leaves the document as it
+// found it, and a missing element reads as its default.
+template <QxSettings::TKind K>
+auto Existing(const TQxTopic &topic, const QxSettings::TRow<K> &row,
+              const QxSettings::TValue<K> &def)
+{
+    return QxSettings::ReadExisting(QxSettings::TopicSite(topic), QxSettings::TopicBase(topic), row,
+                                    def);
+}
+
+bool HasGeneral(const TQxTopic &topic)
+{
+    return topic.FXMLData && std::as_const(*topic.FXMLData).FindTag(u"general"_s);
+}
+
+QString TopicNameOf(const TQxTopic &topic)
+{
+    return Existing(topic, TQxTopic::kRowTopicName, u"topic"_s);
+}
+
+bool IsGroupArticle(const TQxTopic &topic)
+{
+    return topic.GetType() == u"group"_s &&
+           Existing(topic, TQxTopic::kRowTopicGroupType, u"portal"_s) == u"article"_s;
+}
+
+QString IntroPageUID(const TQxSite &site)
+{
+    return QxSettings::Get(site, TQxSite::kRowSiteIntroPageUID);
+}
+
+// The mark as the topic's own accessor reads it: a site of one topic and its intro page keep
+// their pages whatever is stored.
+bool UnderConstruction(const TQxSite &site, const TQxTopic &topic, const QString &introUID)
+{
+    if (!site.FTopicList || site.FTopicList->Count() < 2 || topic.GetTopicUID() == introUID)
+        return false;
+    return Existing(topic, TQxTopic::kRowUnderConstruction, false);
+}
+
+// The home page: the first topic that is no external link, not under construction, not the
+// intro page and no group other than a portal.
+const TQxTopic *HomeTopic(const TQxSite &site)
+{
+    if (!site.FTopicList)
+        return nullptr;
+    const QString introUID = IntroPageUID(site);
+    for (const TQxTopic *topic : site.FTopicList->Topics()) {
+        const QString type = topic->GetType();
+        if (type == u"external"_s || UnderConstruction(site, *topic, introUID) ||
+            (!introUID.isEmpty() && topic->GetTopicUID() == introUID) ||
+            (type == u"group"_s &&
+             Existing(*topic, TQxTopic::kRowTopicGroupType, u"portal"_s) != u"portal"_s))
+            continue;
+        return topic;
+    }
+    return nullptr;
+}
+
 // The usual filter of the topic checks.
 bool Filtered(const TQxSite &site, const TQxTopic &topic)
 {
-    return (site.OptimTopicsNotPublished() && topic.UnderConstruction()) ||
-           (site.OptimTopicsNotSEO() && topic.METADisableRobots());
+    return (site.OptimTopicsNotPublished() && UnderConstruction(site, topic, IntroPageUID(site))) ||
+           (site.OptimTopicsNotSEO() && Existing(topic, TQxTopic::kRowMETADisableRobots, false));
 }
 
 bool IsExternal(const TQxTopic &topic)
@@ -113,9 +172,8 @@ QString LangValue(const TXMLTag *element, const QString &key, const QString &mai
     return element->ReadString(code == mainCode ? key : key + u'-' + code);
 }
 
-template <QxSettings::TKind K>
-QString PerLanguageCheck(const TQxSite &site, const QxSettings::TRow<K> &row,
-                         bool (*skip)(const TQxSite &, const TQxTopic &),
+template <QxSettings::TKind K, typename Skip>
+QString PerLanguageCheck(const TQxSite &site, const QxSettings::TRow<K> &row, Skip skip,
                          bool (*fails)(const QString &))
 {
     QString result;
@@ -142,13 +200,7 @@ QString PerLanguageCheck(const TQxSite &site, const QxSettings::TRow<K> &row,
 
 bool SkipForMeta(const TQxSite &site, const TQxTopic &topic)
 {
-    return topic.IsGroupArticle() || IsExternal(topic) || Filtered(site, topic);
-}
-
-bool SkipForFilename(const TQxSite &site, const TQxTopic &topic)
-{
-    return const_cast<TQxSite &>(site).IsMainTopic(&topic, nullptr) || IsExternal(topic) ||
-           Filtered(site, topic) || topic.IsGroupArticle();
+    return IsGroupArticle(topic) || IsExternal(topic) || Filtered(site, topic);
 }
 
 // The paragraph is printed in the language being edited.
@@ -178,7 +230,7 @@ template <typename F>
 void ForEachParagraph(TQxTopic &topic, F &&f)
 {
     for (TXMLTag *item : topic.Item_GetAllItems())
-        for (TXMLTag *brickval : topic.Item_GetBrickVals(item))
+        for (TXMLTag *brickval : TQxTopic::Item_ReadBrickVals(item))
             f(item, brickval);
 }
 
@@ -229,7 +281,7 @@ public:
             const qsizetype begin = found + 7;
             const qsizetype end = text.indexOf(u'"', begin);
             if (end < 0) {
-                LogEvent(u"XML ERROR: topic \""_s + topic.TopicName() +
+                LogEvent(u"XML ERROR: topic \""_s + TopicNameOf(topic) +
                          u"\" has a corrupted XML content with a non ending link"_s);
                 return;
             }
@@ -244,8 +296,8 @@ public:
                 linkText = text.mid(gt + 1, lt < 0 ? -1 : lt - gt - 1);
             }
             FResult += address + u'\u00b2' + topic.GetTopicUID() + u'=' +
-                       (place.isEmpty() ? topic.TopicName() : place) + lang + u'\u00b2' + linkText +
-                       CRLF;
+                       (place.isEmpty() ? TopicNameOf(topic) : place) + lang + u'\u00b2' +
+                       linkText + CRLF;
         }
     }
 
@@ -282,7 +334,12 @@ QString TQxSite::GetTopicsWithoutMetaDescr() const
 
 QString TQxSite::GetTopicsWithoutFilename() const
 {
-    return PerLanguageCheck(*this, TQxTopic::kRowTopicHTMLFilename, SkipForFilename,
+    const TQxTopic *home = HomeTopic(*this);
+    const auto skip = [home](const TQxSite &site, const TQxTopic &topic) {
+        return &topic == home || IsExternal(topic) || Filtered(site, topic) ||
+               IsGroupArticle(topic);
+    };
+    return PerLanguageCheck(*this, TQxTopic::kRowTopicHTMLFilename, skip,
                             [](const QString &t) { return t.isEmpty(); });
 }
 
@@ -296,7 +353,7 @@ QString TQxSite::GetTopicsNotComplyingToGDPR() const
             ? bool(QxSettings::Get(*this, kRowISMLPrivacyUsed))
             : ComplyToGDPR();
     for (TQxTopic *topic : FTopicList->Topics()) {
-        if (IsExternal(*topic) || topic->IsGroupArticle() || Filtered(*this, *topic))
+        if (IsExternal(*topic) || IsGroupArticle(*topic) || Filtered(*this, *topic))
             continue;
         int n = 0;
         ForEachParagraph(*topic, [&](TXMLTag *, TXMLTag *brickval) {
@@ -330,7 +387,7 @@ QString TQxSite::GetTopicsWithoutAltOnImages() const
     const QStringList codes = CheckLanguages(*this);
     const bool multilingual = SiteIsMultilingual();
     for (TQxTopic *topic : FTopicList->Topics()) {
-        if (IsExternal(*topic) || topic->IsGroupArticle() || Filtered(*this, *topic))
+        if (IsExternal(*topic) || IsGroupArticle(*topic) || Filtered(*this, *topic))
             continue;
         int n = 0;
         ForEachParagraph(*topic, [&](TXMLTag *, TXMLTag *brickval) {
@@ -368,15 +425,16 @@ QString TQxSite::GetMenuOptimizations() const
     const int maxLen = MenuBtnTextMaxLen();
     if (FTopicList) {
         for (const TQxTopic *topic : FTopicList->Topics()) {
-            if (Filtered(*this, *topic) || topic->HideMenuButton())
+            if (Filtered(*this, *topic) || Existing(*topic, TQxTopic::kRowHideMenuButton, false))
                 continue;
-            if (!topic->ParentTopicUID().isEmpty()) {
+            if (!Existing(*topic, TQxTopic::kRowParentTopicUID, QString()).isEmpty()) {
                 const TQxTopic *parent = topic->GetParentTopic();
                 if (parent &&
-                    (parent->TopicGroupType() == u"article"_s || parent->GetType() == u"group"_s))
+                    (Existing(*parent, TQxTopic::kRowTopicGroupType, u"portal"_s) == u"article"_s ||
+                     parent->GetType() == u"group"_s))
                     continue;
             }
-            const QString group = topic->TopicGroupName();
+            const QString group = Existing(*topic, TQxTopic::kRowTopicGroupName, QString());
             if (!group.isEmpty()) {
                 if (groups.contains(u'|' + group + u'|'))
                     continue;
@@ -389,8 +447,9 @@ QString TQxSite::GetMenuOptimizations() const
             }
             ++buttons;
             if (!bLong)
-                bLong = VisibleLength(topic->TopicName()) >= maxLen;
-            const QString parags = topic->GetParagsInMenu();
+                bLong = VisibleLength(TopicNameOf(*topic)) >= maxLen;
+            // A long paragraph title names the entry after the topic, which needs its element.
+            const QString parags = HasGeneral(*topic) ? topic->GetParagsInMenu() : QString();
             const int on = int(parags.count(u"(on)"_s));
             if (on == 0)
                 continue;
@@ -481,12 +540,14 @@ QString TQxSite::GetExternalURLs(bool bScanAllLangs, bool bIgnoreSameDomaineURLs
         for (TXMLTag *item : topic->Item_GetAllItems()) {
             if (type == u"catalogue"_s)
                 scan.ScanField(*topic, std::as_const(*item).FindTag(u"shopinfo"_s), u"summary"_s);
-            for (const TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
+            for (const TXMLTag *brickval : TQxTopic::Item_ReadBrickVals(item)) {
                 scan.ScanField(*topic, brickval, u"title"_s);
                 scan.ScanField(*topic, brickval, u"text"_s);
             }
         }
-        if (footersDone || topic->NoNavStruct() || topic->NoFrame() || topic->NoFooter())
+        if (footersDone || Existing(*topic, TQxTopic::kRowNoNavStruct, false) ||
+            Existing(*topic, TQxTopic::kRowNoFrame, false) ||
+            Existing(*topic, TQxTopic::kRowNoFooter, false))
             continue;
         // The footers show on every page with the frame: scanned once, under this topic.
         footersDone = true;

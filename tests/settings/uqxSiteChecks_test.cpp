@@ -124,6 +124,32 @@ TEST_F(SiteChecksTest, TopicListsSkipHomeExternalArticlesAndFilteredTopics)
     EXPECT_EQ(s->GetTopicsWithoutFilename(), u"nofile\r\ndraft\r\nhidden"_s);
 }
 
+// Reading leaves the document as it was, also for topics without their "general" element.
+TEST_F(SiteChecksTest, ChecksLeaveTheDocumentAsFound)
+{
+    auto s = openTopics(u"<topic uid=\"a\" type=\"page\"><data><items><item enabled=\"1\">"
+                        "<brickvals><brickval uid=\"p\"><title>A long paragraph title</title>"
+                        "<text>x</text></brickval><brickval uid=\"q\"><title>Second title of "
+                        "the page</title></brickval></brickvals></item></items></data></topic>"
+                        "<topic uid=\"b\" type=\"group\"/><topic uid=\"c\" type=\"external\"/>"_s);
+    const QString before = s->FXMLData->GenerateXML();
+    const std::pair<const char *, QString (TQxSite::*)() const> checks[] = {
+        {"filename", &TQxSite::GetTopicsWithoutFilename},
+        {"title", &TQxSite::GetTopicsWithoutMetaTitle},
+        {"description", &TQxSite::GetTopicsWithoutMetaDescr},
+        {"gdpr", &TQxSite::GetTopicsNotComplyingToGDPR},
+        {"alt", &TQxSite::GetTopicsWithoutAltOnImages},
+        {"menu", &TQxSite::GetMenuOptimizations},
+    };
+    for (const auto &[what, check] : checks) {
+        (void)((*s).*check)();
+        EXPECT_EQ(s->FXMLData->GenerateXML(), before) << what;
+    }
+    (void)s->GetExternalURLs(true, true);
+    EXPECT_EQ(s->FXMLData->GenerateXML(), before) << "links";
+    EXPECT_FALSE(s->Modified());
+}
+
 // Failures are recorded from the last language to the first; the codes still read in the
 // language list's order, and a uid that begins another's is no match.
 TEST_F(SiteChecksTest, MultilingualLinesNameTheFailingLanguagesInOrder)
