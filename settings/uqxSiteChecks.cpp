@@ -217,6 +217,13 @@ TXMLTags FormFields(const TXMLTag *brickval)
     return fields ? fields->FindTags(u"formfield"_s) : TXMLTags();
 }
 
+// The pictures of a paragraph, counted as the paragraph lists them.
+int PicCount(const TXMLTag *brickval)
+{
+    const TXMLTag *piclist = brickval->FindTag(u"picture.piclist"_s);
+    return piclist ? int(piclist->FindTags(u"pic"_s).size()) : 0;
+}
+
 bool HasConsentField(const TXMLTags &fields)
 {
     for (const TXMLTag *field : fields)
@@ -394,7 +401,7 @@ QString TQxSite::GetTopicsWithoutAltOnImages() const
             if (!topic->BrickVal_GetFieldUsed(brickval, u"picture"_s, false) ||
                 !topic->BrickVal_HasPic(brickval) || !Generated(*topic, brickval))
                 return;
-            const int count = topic->BrickVal_GetPicCount(brickval);
+            const int count = PicCount(brickval);
             for (int k = 0; k < count; ++k) {
                 const QString media = topic->BrickVal_GetPicUID(brickval, k);
                 if (!FMediaLib || FMediaLib->GetMediaAlt(media).isEmpty())
