@@ -25,8 +25,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -195,14 +198,16 @@ TQxOptimizerPage::TQxOptimizerPage(QWidget *tab, QToolButton *menuEntry, const b
     pgcOptimTools->addWidget(tabOptTopicsWarnings);
 
     // The badge sits on the side-menu entry, right of its caption.
-    imgOptimToolAlert = new QLabel(menuEntry);
+    QWidget *menu = menuEntry->parentWidget() ? menuEntry->parentWidget() : menuEntry;
+    imgOptimToolAlert = new QLabel(menu);
     imgOptimToolAlert->setObjectName(u"imgOptimToolAlert"_s);
-    imgOptimToolAlert->setPixmap(ProgramIcon(u"alerterror"_s).pixmap(22, 22));
+    // A red disc that the count stands on.
+    imgOptimToolAlert->setStyleSheet(u"background: #d32f2f; border-radius: 11px;"_s);
     imgOptimToolAlert->setToolTip(
         _("Your site may not be fully optimized, please check the advice"));
     imgOptimToolAlert->resize(22, 22);
     imgOptimToolAlert->hide();
-    lylOptimToolAlert = new QLabel(menuEntry);
+    lylOptimToolAlert = new QLabel(menu);
     lylOptimToolAlert->setObjectName(u"lylOptimToolAlert"_s);
     lylOptimToolAlert->setAlignment(Qt::AlignCenter);
     lylOptimToolAlert->setStyleSheet(u"color: white; font-weight: bold;"_s);
@@ -325,14 +330,18 @@ void TQxOptimizerPage::SetBadge(int issues)
     lylOptimToolAlert->setText(OptimBadgeCaption(issues));
     imgOptimToolAlert->setVisible(issues > 0);
     PlaceBadge();
+    // Again once the side menu is laid out.
+    QTimer::singleShot(0, this, [this] { PlaceBadge(); });
 }
 
 void TQxOptimizerPage::PlaceBadge()
 {
-    const QSize size = FMenuEntry->sizeHint().expandedTo(FMenuEntry->size());
-    imgOptimToolAlert->move(size.width() - imgOptimToolAlert->width() - 2,
-                            (size.height() - imgOptimToolAlert->height()) / 2);
-    lylOptimToolAlert->setVisible(imgOptimToolAlert->isVisibleTo(FMenuEntry));
+    // Right of the entry's caption, on the side menu, so that the entry's width never clips it.
+    const QRect entry = FMenuEntry->geometry();
+    imgOptimToolAlert->move(entry.x() + std::max(entry.width(), FMenuEntry->sizeHint().width()) + 4,
+                            entry.y() + (entry.height() - imgOptimToolAlert->height()) / 2);
+    imgOptimToolAlert->raise();
+    lylOptimToolAlert->setVisible(!imgOptimToolAlert->isHidden());
     lylOptimToolAlert->adjustSize();
     lylOptimToolAlert->move(
         (imgOptimToolAlert->width() - lylOptimToolAlert->width()) / 2 + imgOptimToolAlert->x(),

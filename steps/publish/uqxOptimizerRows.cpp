@@ -53,7 +53,7 @@ QString OptimStateIcon(int state)
     case osSatisfied:
         return u"check-circle-green"_s;
     case osImportant:
-        return u"alerterror"_s;
+        return u"alertError"_s;
     case osWarning:
         return u"alert-circle-orange"_s;
     default:
