@@ -548,6 +548,11 @@ QString TQxMainFrameEnd::GetDeadLinkCheckAge() const
     return FOptimizer->GetDeadLinkCheckAge();
 }
 
+int TQxMainFrameEnd::OptimIssueCount() const
+{
+    return FOptimizer->lylOptimToolAlert->property("Tag").toInt();
+}
+
 QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)
 {
     QString name = QxSettings::Get(site, TQxSite::kRowHostName);

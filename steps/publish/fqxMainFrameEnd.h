@@ -151,6 +151,8 @@ public:
     int GetDeadLinkCheckState(bool &bPassed) const;
     int GetSSLCheckState() const;
     QString GetDeadLinkCheckAge() const;
+    // The unmet checks of the last build, as the badge's Tag holds them.
+    int OptimIssueCount() const;
 
 private:
     void BuildSidebar();

@@ -138,6 +138,7 @@ TEST_F(OptimizerPageTest, RowsBadgeAndCertificateReminder)
     EXPECT_EQ(site().OptimSSLExpWarningDays(), 7);
     EXPECT_EQ(state(17), osSatisfied);
     EXPECT_EQ(badge(), 2);
+    EXPECT_EQ(frame->OptimIssueCount(), 2);
     EXPECT_EQ(page->FchkIServices.first(), first); // not rebuilt
     EXPECT_EQ(frame->GetSSLCheckState(), osSatisfied);
 }

@@ -236,6 +236,11 @@ TEST_F(OptimizerRowsTest, CertificateReminderStates)
     EXPECT_EQ(SSLCheckState(*s, kNow), osImportant);
     s->SetUseSSL(false);
     EXPECT_EQ(SSLCheckState(*s, kNow), osWarning);
+    // A shop without SSL is important.
+    auto shop = openTopics(u"<topic uid=\"shop\" type=\"catalogue\"><general><useprice>1"
+                           "</useprice><usecart>1</usecart></general></topic>"_s);
+    ASSERT_TRUE(shop->IsCartUsed());
+    EXPECT_EQ(SSLCheckState(*shop, kNow), osImportant);
     EXPECT_EQ(ReminderItemIndex(SSLWarningItems(), u"14"_s), 1);
     EXPECT_EQ(ReminderItemIndex(SSLWarningItems(), u"15"_s), -1);
     EXPECT_EQ(ReminderItemIndex(DeadLinkFrequencyItems(), u"weekly"_s), 2);
