@@ -474,6 +474,27 @@ public:
     // HTML label control. Links other than web and mail addresses are left out.
     QString GetAdviceMsg(int AdMsgCode, bool bMoreButton, bool bHTMLControl) const;
 
+    // The optimizer's checks over the topics (settings/uqxSiteChecks.cpp). Each answer is empty
+    // when the check is satisfied and is worked out anew at every call; none marks the site
+    // modified. The topic lists hold one CR LF separated line per topic, in the topic list's
+    // order: the uid, on a multilingual site followed by "(" + the failing codes + ")" (main
+    // language first); GDPR lines carry "(n)" from two forms on, ALT lines "(n)" and on a
+    // multilingual site "(codes=n)". Lengths are counted in characters as the visitor sees
+    // them, not in UTF-16 units. Topics under construction and topics closed to robots are left
+    // out while the optimizer's filters say so.
+    QString GetTopicsWithoutMetaTitle() const;
+    QString GetTopicsWithoutMetaDescr() const;
+    QString GetTopicsWithoutFilename() const;
+    QString GetTopicsNotComplyingToGDPR() const;
+    QString GetTopicsWithoutAltOnImages() const;
+    // Advice on the site menu (long button texts, too many buttons) as label markup.
+    QString GetMenuOptimizations() const;
+    // Every external web link of the site, one line each ending with CR LF:
+    // address + "²" + uid + "=" + place + language + "²" + link text for links in texts,
+    // address + "²" + "Site menu" + language + "²" + menu name for menu links. With
+    // bIgnoreSameDomaineURLs a menu link to the site's own address is left out.
+    QString GetExternalURLs(bool bScanAllLangs, bool bIgnoreSameDomaineURLs) const;
+
     // Cookie consent default texts: "gdpr-" + code + ".txt" of the data folder's "locale/", per
     // language, and its ".custom.txt" twin that the user may write. An empty code is the language
     // being generated; a code that is no language code reads the English file.

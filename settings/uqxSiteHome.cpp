@@ -200,36 +200,23 @@ TQxNewSiteNameCheck CheckNewSiteName(const QString &name, const QString &rootPat
 
 // Advice counter
 
-static TQxSiteCheckHook &SiteCheckHook()
-{
-    static TQxSiteCheckHook hook;
-    return hook;
-}
-
-void SetSiteCheckHook(TQxSiteCheckHook hook)
-{
-    SiteCheckHook() = std::move(hook);
-}
-
 std::array<bool, 14> SiteAdviceConditions(const TQxSite &site, TDateTime now)
 {
-    const TQxSiteCheckAdvice checks =
-        SiteCheckHook() ? SiteCheckHook()(site) : TQxSiteCheckAdvice{};
     // Whole days, as the optimizer counts the age of the last picture optimisation.
     const double days = std::floor(std::abs(now - site.LastImgOptimDate()) + 0.5 / 86400000.0);
     const bool bMediaModified = site.FMediaLib && site.FMediaLib->FModified;
     return {
-        checks.TopicsWithoutFilename,
-        checks.TopicsWithoutMetaTitle,
-        checks.TopicsWithoutMetaDescription,
-        checks.PicturesWithoutAlt,
+        !site.GetTopicsWithoutFilename().isEmpty(),
+        !site.GetTopicsWithoutMetaTitle().isEmpty(),
+        !site.GetTopicsWithoutMetaDescr().isEmpty(),
+        !site.GetTopicsWithoutAltOnImages().isEmpty(),
         !site.UseSitemap(),
         days >= 30 && !bMediaModified,
-        checks.MenuOptimizations,
+        !site.GetMenuOptimizations().isEmpty(),
         site.GoogleDiagMethod() == 0,
         site.GoogleAnalyticsCode().isEmpty() && site.GoogleUACode().isEmpty(),
         !site.RobotsAuto() && !QFileInfo::exists(site.FDirData + QStringLiteral("robots.txt")),
-        checks.ExternalURLs,
+        !site.GetExternalURLs(true, true).isEmpty(),
         !site.UseRSS(),
         !site.UseErrorPages(),
         !site.EncryptEmails(),

@@ -94,24 +94,9 @@ TQxNewSiteNameCheck CheckNewSiteName(const QString &name, const QString &rootPat
 
 // Advice counter
 
-// The answers of the site's page checks that the summary counts: topics without an own file
-// name, meta title or meta description, pictures without ALT text, menu advice and external
-// links to check.
-struct TQxSiteCheckAdvice
-{
-    bool TopicsWithoutFilename = false;
-    bool TopicsWithoutMetaTitle = false;
-    bool TopicsWithoutMetaDescription = false;
-    bool PicturesWithoutAlt = false;
-    bool MenuOptimizations = false;
-    bool ExternalURLs = false;
-};
-using TQxSiteCheckHook = std::function<TQxSiteCheckAdvice(const TQxSite &site)>;
-// Installs the site checks; an empty hook gives "nothing to advise" for all six.
-void SetSiteCheckHook(TQxSiteCheckHook hook);
-
 // The fourteen conditions of the advice counter, in the summary's order; true where advice is
-// given. now is the time the picture optimisation's age is counted to.
+// given. The page checks are the site's own: a topic list or advice that is not empty. now is
+// the time the picture optimisation's age is counted to.
 std::array<bool, 14> SiteAdviceConditions(const TQxSite &site, TDateTime now);
 // The number of true conditions.
 int SiteAdviceCount(const TQxSite &site, TDateTime now);

@@ -18,6 +18,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxOptimizerPage.h"
 #include "steps/publish/fqxQRCodePanel.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
@@ -257,6 +258,7 @@ void TQxMainFrameEnd::BuildPages()
     BuildHostCard();
     BuildDetailsCard();
     BuildEndCard();
+    FOptimizer = new TQxOptimizerPage(tabOptimizationTools, lylOptimizationTools, FUpdating);
 
     cpnlPublishNoHost = new QWidget(CardPanelPublish);
     cpnlPublishNoHost->setObjectName(u"cpnlPublishNoHost"_s);
@@ -460,6 +462,8 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
         LoadPublishOptions(*QxMainServices().FCurrentSite);
+        FOptimizer->LoadFilters();
+        RefreshOptimizerChecks(true);
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
@@ -531,6 +535,38 @@ void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
     if (page == tabPublish && !QxMainServices().FPublishing &&
         CardPanelPublish->currentWidget() != cpnlPublishEnd)
         RefreshHostInfo();
+    if (page == tabOptimizationTools)
+        RefreshOptimizerChecks(false);
+}
+
+void TQxMainFrameEnd::RefreshOptimizerChecks(bool bRebuild)
+{
+    FOptimizer->RefreshOptimizerChecks(bRebuild);
+}
+void TQxMainFrameEnd::SetOptimRowState(int id, int state)
+{
+    FOptimizer->SetOptimRowState(id, state);
+}
+QString TQxMainFrameEnd::GetTopicWarningsIntro(int id) const
+{
+    return FOptimizer->GetTopicWarningsIntro(id);
+}
+int TQxMainFrameEnd::GetDeadLinkCheckState(bool &bPassed) const
+{
+    return FOptimizer->GetDeadLinkCheckState(bPassed);
+}
+int TQxMainFrameEnd::GetSSLCheckState() const
+{
+    return FOptimizer->GetSSLCheckState();
+}
+QString TQxMainFrameEnd::GetDeadLinkCheckAge() const
+{
+    return FOptimizer->GetDeadLinkCheckAge();
+}
+
+int TQxMainFrameEnd::OptimIssueCount() const
+{
+    return FOptimizer->lylOptimToolAlert->property("Tag").toInt();
 }
 
 QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)
@@ -702,6 +738,10 @@ TQxPublication::TCheckState TQxMainFrameEnd::CheckState(const TQxSite &site,
                                                    TQxSite::kRowHostPublishSucceeded);
     s.publishSucceeded = QxSettings::Get(site, TQxSite::kRowHostPublishSucceeded);
     s.homePageValid = site.IsHomePageValid(true);
+    // The optimizer's badge keeps the number of unmet checks the user's limit is compared with.
+    s.optimStopOn = site.OptimStopPublishOnErrors();
+    s.optimMax = site.OptimMaxAccepted();
+    s.optimCount = OptimIssueCount();
     s.serverAddress = site.HostFTPServer();
     s.usesIServices = site.UseIServices();
     s.adminPasswordEmpty =

@@ -29,6 +29,7 @@ class QToolButton;
 class TShape;
 class TQxQRCodePanel;
 class TQxSite;
+class TQxOptimizerPage;
 
 class TQxMainFrameEnd : public TQxCustomMainForm
 {
@@ -199,6 +200,16 @@ public:
     QPushButton *btnPublishEnd = nullptr;
     QGroupBox *gbxErrorAdvices = nullptr;
     QLabel *lblAdvice1 = nullptr, *lblAdvice2 = nullptr, *lylUrl1 = nullptr, *lylUrl2 = nullptr;
+    // The optimizer page (its check list, badge and warnings), and its entries for other Parts.
+    TQxOptimizerPage *FOptimizer = nullptr;
+    void RefreshOptimizerChecks(bool bRebuild);
+    void SetOptimRowState(int id, int state);
+    QString GetTopicWarningsIntro(int id) const;
+    int GetDeadLinkCheckState(bool &bPassed) const;
+    int GetSSLCheckState() const;
+    QString GetDeadLinkCheckAge() const;
+    // The unmet checks of the last build, as the badge's Tag holds them.
+    int OptimIssueCount() const;
 
 private:
     void BuildSidebar();

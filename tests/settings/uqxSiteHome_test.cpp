@@ -360,43 +360,28 @@ TEST_F(SiteTest, SiteHome_EachSettingCountsOnce)
     }
 }
 
-TEST_F(SiteTest, SiteHome_SiteChecksThroughTheHook)
+// The page checks are the site's own: a topic without file name nor meta values, a picture
+// without ALT text and an external link each add their advice, a clean site none.
+TEST_F(SiteTest, SiteHome_SiteChecksOfThePages)
 {
-    auto site = openSite(QString());
-    SetAllAdvised(*site);
-    const auto reset = qScopeGuard([] { SetSiteCheckHook({}); });
-    struct Case
+    const QString home =
+        QStringLiteral("<topic uid=\"home\" type=\"page\"><general><name>Home</name>"
+                       "<meta><title>A fine home page</title><description>Home.</description>"
+                       "</meta></general></topic>");
     {
-        bool TQxSiteCheckAdvice::*check;
-        int condition;
-    };
-    const Case cases[] = {
-        {&TQxSiteCheckAdvice::TopicsWithoutFilename, 1},
-        {&TQxSiteCheckAdvice::TopicsWithoutMetaTitle, 2},
-        {&TQxSiteCheckAdvice::TopicsWithoutMetaDescription, 3},
-        {&TQxSiteCheckAdvice::PicturesWithoutAlt, 4},
-        {&TQxSiteCheckAdvice::MenuOptimizations, 7},
-        {&TQxSiteCheckAdvice::ExternalURLs, 11},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.condition);
-        const TQxSite *asked = nullptr;
-        SetSiteCheckHook([&](const TQxSite &s) {
-            asked = &s;
-            TQxSiteCheckAdvice advice;
-            advice.*c.check = true;
-            return advice;
-        });
-        EXPECT_EQ(TrueConditions(*site), std::vector<int>{c.condition});
-        EXPECT_EQ(asked, site.get());
+        auto site = openTopics(home);
+        SetAllAdvised(*site);
+        EXPECT_EQ(TrueConditions(*site), std::vector<int>{});
     }
-    // Every check advising at once.
-    SetSiteCheckHook(
-        [](const TQxSite &) { return TQxSiteCheckAdvice{true, true, true, true, true, true}; });
-    EXPECT_EQ(SiteAdviceCount(*site, Now()), 6);
-    // Without checks installed there is nothing to advise.
-    SetSiteCheckHook({});
-    EXPECT_EQ(SiteAdviceCount(*site, Now()), 0);
+    auto site = openTopics(
+        home + QStringLiteral(
+                   "<topic uid=\"t\" type=\"page\"><general><name>T</name></general><data>"
+                   "<items><item enabled=\"1\"><brickvals><brickval uid=\"p\">"
+                   "<picture used=\"yes\"><piclist><pic><muid>x</muid></pic></piclist>"
+                   "</picture><text>&lt;a href=&quot;https://a.example&quot;&gt;A&lt;/a&gt;"
+                   "</text></brickval></brickvals></item></items></data></topic>"));
+    SetAllAdvised(*site);
+    EXPECT_EQ(TrueConditions(*site), (std::vector<int>{1, 2, 3, 4, 11}));
 }
 
 TEST_F(SiteTest, SiteHome_DatesAndNotesThroughRows)

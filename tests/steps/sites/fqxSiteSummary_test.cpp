@@ -261,7 +261,10 @@ TEST_F(SiteSummaryTest, EditsGoIntoTheSite)
 
 TEST_F(SiteSummaryTest, AdviceLine)
 {
-    open(kTopic);
+    // A home page with its meta title and description leaves the page checks nothing to advise.
+    open(QStringLiteral("<topic uid=\"a\" type=\"page\"><general><name>Home</name><meta>"
+                        "<title>A fine home page</title><description>Home.</description></meta>"
+                        "</general></topic>"));
     SetAllAdvised(site());
     ASSERT_TRUE(site().FMediaLib);
     site().FMediaLib->FModified = false;
