@@ -5,9 +5,12 @@
 #include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
+#include "steps/contacts/fqxDialogSupport.h"
 #include "steps/publish/fqxMainFrameEnd.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxDialogHooks.h"
+
+#include <QApplication>
 
 void RegisterStepFrames()
 {
@@ -16,6 +19,15 @@ void RegisterStepFrames()
     InstallShopDialogs();
     // The server services' scripts reach the host through the publication's transfer program.
     InstallHostTransferRunner();
+    // The support wizard: the main window's support button and keys, and the publish step's
+    // support link on a failed publication (the request form, with its report).
+    SetSupportWizard(
+        [](QWidget *owner, int category, const QString &issue) {
+            ShowSupportDialog(owner, category, issue);
+        });
+    TQxMainFrameEnd::SupportDialogOpener = [](const QString &issue) {
+        ShowSupportDialog(QApplication::activeWindow(), 4, issue);
+    };
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
