@@ -436,6 +436,36 @@ TEST_F(DialogSupportTest, OutsideAddressesAreCutAtTheirQuote)
     EXPECT_FALSE(d->FHasSearch);
 }
 
+TEST_F(DialogSupportTest, TheForumWhenTheMakerTurnsItOn)
+{
+    {
+        auto d = open(5);
+        EXPECT_TRUE(d->btnOpenForumResults->isHidden());
+        EXPECT_TRUE(d->pnlUserForumInfo->isHidden());
+    }
+    QFile file(main.WritableDataDir() + u"quorel13.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\n[Forum]\r\nEN-activated=1\r\nEN-url=https://forum.example/\r\n");
+    file.close();
+    main.Settings().WriteString(u"Support"_s, u"UserForumId"_s, u"ann42"_s);
+    UrlRecorder urls;
+    auto d = open(5);
+    d->show();
+    EXPECT_FALSE(d->btnOpenForumResults->isHidden());
+    EXPECT_EQ(d->edtUserForumId->text(), u"ann42"_s);
+    QTest::keyClicks(d->cbxSearchQuery->lineEdit(), u"  menu colours "_s);
+    d->btnOpenForumResults->click();
+    EXPECT_TRUE(d->FHasSearch);
+    d->btnNext->click();
+    QTest::mouseClick(d->lylForumSubscribeInfo, Qt::LeftButton);
+    EXPECT_EQ(urls.opened, (QStringList{u"https://forum.example/?q=menu"_s,
+                                        u"https://forum.example/index.php?action=register"_s}));
+    type(d->edtUserForumId, u" ann43 "_s);
+    EXPECT_TRUE(d->mmoWhatIsSent->toPlainText().contains(u"FORUMID= ann43 \n"_s));
+    d->btnCancel->click();
+    EXPECT_EQ(main.Settings().ReadString(u"Support"_s, u"UserForumId"_s, QString()), u"ann43"_s);
+}
+
 TEST_F(DialogSupportTest, TheMainWindowsSupportKeysOpenTheWizard)
 {
     RegisterStepFrames();
