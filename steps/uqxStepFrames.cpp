@@ -21,10 +21,9 @@ void RegisterStepFrames()
     InstallHostTransferRunner();
     // The support wizard: the main window's support button and keys, and the publish step's
     // support link on a failed publication (the request form, with its report).
-    SetSupportWizard(
-        [](QWidget *owner, int category, const QString &issue) {
-            ShowSupportDialog(owner, category, issue);
-        });
+    SetSupportWizard([](QWidget *owner, int category, const QString &issue) {
+        ShowSupportDialog(owner, category, issue);
+    });
     TQxMainFrameEnd::SupportDialogOpener = [](const QString &issue) {
         ShowSupportDialog(QApplication::activeWindow(), 4, issue);
     };

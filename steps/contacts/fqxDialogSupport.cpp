@@ -1,9 +1,9 @@
 #include "steps/contacts/fqxDialogSupport.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
-#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsIni.h"
@@ -77,8 +77,7 @@ QString IssueMarker()
 
 TQxSupportWebPage::TQxSupportWebPage(QObject *parent)
     : TQxWebPage(parent)
-{
-}
+{}
 
 bool TQxSupportWebPage::IsSearchPage(const QUrl &url)
 {
@@ -146,25 +145,24 @@ TQxDialogSupport::TQxDialogSupport(QWidget *owner, int category, const QString &
     crwPreview->setContextMenuPolicy(Qt::NoContextMenu);
     crwPreview->setMinimumSize(560, 300);
     crwPreview->setVisible(false);
-    pnlHideBrowser =
-        Named(new QLabel(_("Search in progress, please wait..."), tabSearchEngine),
-              u"pnlHideBrowser"_s);
+    pnlHideBrowser = Named(new QLabel(_("Search in progress, please wait..."), tabSearchEngine),
+                           u"pnlHideBrowser"_s);
     pnlHideBrowser->setAlignment(Qt::AlignCenter);
     pnlHideBrowser->setMinimumSize(560, 300);
     pnlHideBrowser->setVisible(false);
     htmInstallHlp = Named(new QLabel(tabSearchEngine), u"htmInstallHlp"_s);
     htmInstallHlp->setTextFormat(Qt::RichText);
-    htmInstallHlp->setText(
-        u"<b>"_s + _("Frequently asked questions").toHtmlEscaped() + u"</b><ul>"_s +
-        u"<li><a href=\"install\">"_s +
-        _("How to reinstall Zanvo when changing computer ?").toHtmlEscaped() + u"</a></li>"_s +
-        u"<li><a href=\"host_advice\">"_s +
-        _("What is web hosting and how to choose one ?").toHtmlEscaped() + u"</a></li>"_s +
-        u"<li><a href=\"publish_issue\">"_s +
-        _("Web hosting configuration & publishing issues").toHtmlEscaped() + u"</a></li></ul>"_s);
-    btnWA = Named(new QPushButton(ProgramIcon(u"whatsapp"_s), _("Follow Zanvo on WhatsApp"),
-                                  tabSearchEngine),
-                  u"btnWA"_s);
+    htmInstallHlp->setText(u"<b>"_s + _("Frequently asked questions").toHtmlEscaped() +
+                           u"</b><ul>"_s + u"<li><a href=\"install\">"_s +
+                           _("How to reinstall Zanvo when changing computer ?").toHtmlEscaped() +
+                           u"</a></li>"_s + u"<li><a href=\"host_advice\">"_s +
+                           _("What is web hosting and how to choose one ?").toHtmlEscaped() +
+                           u"</a></li>"_s + u"<li><a href=\"publish_issue\">"_s +
+                           _("Web hosting configuration & publishing issues").toHtmlEscaped() +
+                           u"</a></li></ul>"_s);
+    btnWA = Named(
+        new QPushButton(ProgramIcon(u"whatsapp"_s), _("Follow Zanvo on WhatsApp"), tabSearchEngine),
+        u"btnWA"_s);
     imgWAQRCode = Named(new TNKLabel(tabSearchEngine), u"imgWAQRCode"_s);
     QString scanMe = _("Scan me with your phone!");
     scanMe.remove(u'¡');
@@ -275,9 +273,9 @@ TQxDialogSupport::TQxDialogSupport(QWidget *owner, int category, const QString &
         grid->addWidget(pnlUserForumInfo, row++, 0, 1, 2);
         grid->addWidget(new QLabel(_("Subject of your request"), tabSupportForm), row, 0);
         grid->addWidget(edtSubject, row++, 1);
-        grid->addWidget(new QLabel(_("Details (when, where, how does the problem occurs)"),
-                                   tabSupportForm),
-                        row++, 0, 1, 2);
+        grid->addWidget(
+            new QLabel(_("Details (when, where, how does the problem occurs)"), tabSupportForm),
+            row++, 0, 1, 2);
         grid->addWidget(mmoIssueDetails, row++, 0, 1, 2);
         grid->setRowStretch(row - 1, 2);
         grid->addWidget(lblEnglishSupportOnly, row++, 0, 1, 2);
@@ -363,15 +361,16 @@ void TQxDialogSupport::ReadMakerSettings()
 {
     const QString ui = GetUILanguage();
     const QString lang = ui.toUpper();
-    QString affiliate =
-        MakerSetting(u"General"_s, u"AffiliateHelp"_s, u"https://www.quorel.com/XX/affiliate.html"_s);
+    QString affiliate = MakerSetting(u"General"_s, u"AffiliateHelp"_s,
+                                     u"https://www.quorel.com/XX/affiliate.html"_s);
     if (const qsizetype xx = affiliate.indexOf(u"XX"_s); xx >= 0)
         affiliate.replace(xx, 2, ui == u"fr"_s ? u"fr"_s : u"en"_s);
     affiliate.replace(u"xx"_s, ui);
-    FAffiliateUrl = affiliate.startsWith(u"https://"_s, Qt::CaseInsensitive) ? affiliate : QString();
+    FAffiliateUrl =
+        affiliate.startsWith(u"https://"_s, Qt::CaseInsensitive) ? affiliate : QString();
     FForumUrl = MakerSetting(u"Forum"_s, lang + u"-url"_s);
-    FUseForum = MakerSetting(u"Forum"_s, lang + u"-activated"_s).toInt() > 0 &&
-                !FForumUrl.isEmpty();
+    FUseForum =
+        MakerSetting(u"Forum"_s, lang + u"-activated"_s).toInt() > 0 && !FForumUrl.isEmpty();
     FWhatsAppUrl = MakerSetting(
         u"General"_s, u"ZanvoWhatsAppHelp"_s + lang,
         MakerSetting(u"General"_s, u"ZanvoWhatsAppHelpEN"_s, u"https://wa.me/quorel"_s));
@@ -411,8 +410,8 @@ void TQxDialogSupport::FormCreate(int category, const QString &issueText)
     const QString qr = ProgramServices().DataDir() + u"ui/images/wa-qrcode-"_s +
                        (ui == u"fr"_s ? u"fr"_s : u"en"_s) + u".png"_s;
     if (QFileInfo::exists(qr))
-        imgWAQRCode->setPixmap(QPixmap(qr).scaled(96, 96, Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation));
+        imgWAQRCode->setPixmap(
+            QPixmap(qr).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     if (!issueText.isEmpty()) {
         // The memo keeps its lines by LF; the callers' texts come with CR LF.
@@ -492,8 +491,8 @@ void TQxDialogSupport::btnQuerySearchClick()
 void TQxDialogSupport::btnOpenForumResultsClick()
 {
     const QString query = cbxSearchQuery->currentText().trimmed();
-    OpenWebAddress(FForumUrl + u"?q="_s + QString::fromLatin1(QUrl::toPercentEncoding(
-                                               query.section(u' ', 0, 0))));
+    OpenWebAddress(FForumUrl + u"?q="_s +
+                   QString::fromLatin1(QUrl::toPercentEncoding(query.section(u' ', 0, 0))));
     FHasSearch = true;
 }
 
@@ -552,8 +551,8 @@ TQxSupportBodyParts TQxDialogSupport::BodyParts() const
 {
     TQxSupportBodyParts parts;
     parts.Details = mmoIssueDetails->toPlainText();
-    parts.Report = GetSupportSystemReport(*FInfo, QxMainServices().FCurrentSite,
-                                          QxMainServices().SitesDir());
+    parts.Report =
+        GetSupportSystemReport(*FInfo, QxMainServices().FCurrentSite, QxMainServices().SitesDir());
     parts.ForumId = edtUserForumId->text();
     parts.HasAffiliate = !FAffiliateUrl.isEmpty();
     parts.Affiliate = rbtAlreadyAffiliate->isChecked();
@@ -616,9 +615,9 @@ void TQxDialogSupport::btnSendClick()
         return;
     }
 
-    const QString subject = SupportSubject(GetUILanguage(), ProgramFileVersion(),
-                                           FInfo->UnderWine(), QxMainServices().Portable(),
-                                           edtSubject->text());
+    const QString subject =
+        SupportSubject(GetUILanguage(), ProgramFileVersion(), FInfo->UnderWine(),
+                       QxMainServices().Portable(), edtSubject->text());
     const QString body = SupportBody(BodyParts());
     const TQxSupportRequest request =
         BuildSupportRequest(MakerHomeAddress(), from, subject, body, SupportCertFromSettings(from));

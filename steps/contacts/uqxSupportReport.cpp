@@ -1,8 +1,8 @@
 #include "steps/contacts/uqxSupportReport.h"
 
 #include "SharedUni/sNKCypher.h"
-#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
@@ -171,9 +171,8 @@ QString GetSupportSystemReport(const TQxSupportInfoProvider &info, const TQxSite
     QStringList lines;
     lines << (info.UnderWine() ? u"Wine/"_s : QString()) + info.OSDescription() + u" ("_s +
                  language + u'_' + info.CountryCode() + u", "_s +
-                 QString::number(info.ScreenWidth()) + u'x' +
-                 QString::number(info.ScreenHeight()) + u':' + QString::number(info.ColorBits()) +
-                 u')';
+                 QString::number(info.ScreenWidth()) + u'x' + QString::number(info.ScreenHeight()) +
+                 u':' + QString::number(info.ColorBits()) + u')';
     lines << info.ProcessorName() + u" (RAM="_s + ByteSize(info.TotalMemory()) + u" / C="_s +
                  ByteSize(info.FreeHomeBytes()) + u')';
     lines << info.BrowserName() + u" ("_s + info.BrowserVersion() + u")"_s + u" / "_s +
@@ -195,10 +194,9 @@ QString GetSupportSystemReport(const TQxSupportInfoProvider &info, const TQxSite
         lines << u"URL="_s + site->RemoteSite();
         const bool emptyDefault =
             QxMainServices().Settings().ReadBool(u"WebHost"_s, u"EmptyRemote"_s, false);
-        lines << u"EMPTY="_s +
-                     (QxSettings::GetOr(*site, TQxSite::kRowHostEmptyRemote, emptyDefault)
-                          ? u"-1"_s
-                          : u"0"_s);
+        lines << u"EMPTY="_s + (QxSettings::GetOr(*site, TQxSite::kRowHostEmptyRemote, emptyDefault)
+                                    ? u"-1"_s
+                                    : u"0"_s);
         lines << u"LOGIN="_s + QxSettings::GetOr(*site, TQxSite::kRowHostLogin,
                                                  WebHostSetting(u"LOGIN"_s, u"[ID]"_s));
     }

@@ -67,8 +67,8 @@ public:
     qint64 FolderSize(const QString &) const override { return 10; }
 };
 
-const char *const kSecrets[] = {"HostPw-7781", "AdminPw-7782", "BackupPw-7783", "SmtpPw-7784",
-                                "ProgHostPw-7785", "PhpDbPw-7786"};
+const char *const kSecrets[] = {"HostPw-7781", "AdminPw-7782",    "BackupPw-7783",
+                                "SmtpPw-7784", "ProgHostPw-7785", "PhpDbPw-7786"};
 
 class DialogSupportTest : public SiteTest
 {
@@ -148,7 +148,8 @@ TEST_F(DialogSupportTest, NextNeedsASearchOrAHelpPage)
         std::function<void(TQxDialogSupport &)> act;
         int link;
     } cases[] = {
-        {"FAQ link", [](TQxDialogSupport &d) { emit d.htmInstallHlp->linkActivated(u"install"_s); }, 8},
+        {"FAQ link", [](TQxDialogSupport &d) { emit d.htmInstallHlp->linkActivated(u"install"_s); },
+         8},
         {"FAQ other target",
          [](TQxDialogSupport &d) { emit d.htmInstallHlp->linkActivated(u"publish_issue"_s); }, 21},
         {"online help",
@@ -215,7 +216,8 @@ TEST_F(DialogSupportTest, TheFormRefusesUntilEveryFieldIsRight)
          u"The confirmation field of your email is incorrect, please VERIFY your email address"_s},
         {"confirmation without the blanks", mail, u"Ann@Example.ORG"_s, u"s"_s, u"d"_s, true,
          u"The confirmation field of your email is incorrect, please VERIFY your email address"_s},
-        {"subject", mail, mail, u"   "_s, u"d"_s, true, u"Please enter the subject of your request"_s},
+        {"subject", mail, mail, u"   "_s, u"d"_s, true,
+         u"Please enter the subject of your request"_s},
         {"details", mail, mail, u"s"_s, u" \n "_s, true,
          u"Please, enter a detailed description of your issue or suggestion before sending "
          u"your request."_s},
@@ -286,10 +288,12 @@ TEST_F(DialogSupportTest, SendingGivesItsTwoMessages)
         QMutexLocker hold(&lock);
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].method, c.method);
-        const QByteArray data = got[0].method == "POST" ? got[0].body : got[0].path.mid(got[0].path.indexOf('?') + 1);
+        const QByteArray data =
+            got[0].method == "POST" ? got[0].body : got[0].path.mid(got[0].path.indexOf('?') + 1);
         QUrlQuery fields(QString::fromLatin1(data).replace(u'+', u' '));
         EXPECT_EQ(fields.queryItemValue(u"from"_s, QUrl::FullyDecoded), u"ann@example.org"_s);
-        EXPECT_TRUE(fields.queryItemValue(u"subject"_s, QUrl::FullyDecoded).endsWith(u" - Saving"_s));
+        EXPECT_TRUE(
+            fields.queryItemValue(u"subject"_s, QUrl::FullyDecoded).endsWith(u" - Saving"_s));
         const QString body = fields.queryItemValue(u"body"_s, QUrl::FullyDecoded);
         EXPECT_TRUE(body.startsWith(u"--\n"_s + c.details + u"\n\n--\nTest OS 1"_s));
         EXPECT_EQ(fields.queryItemValue(u"cert"_s, QUrl::FullyDecoded),
@@ -424,10 +428,13 @@ TEST_F(DialogSupportTest, OutsideAddressesAreCutAtTheirQuote)
 {
     EXPECT_EQ(TQxSupportWebPage::OutsideAddress(QUrl(u"https://a.example/x\"onclick"_s)),
               u"https://a.example/x"_s);
-    EXPECT_TRUE(TQxSupportWebPage::IsSearchPage(QUrl(u"https://m.example/en/_search.html?twtheme=no&req=a"_s)));
-    EXPECT_FALSE(TQxSupportWebPage::IsSearchPage(QUrl(u"https://m.example/en/_search.html?req=a"_s)));
+    EXPECT_TRUE(TQxSupportWebPage::IsSearchPage(
+        QUrl(u"https://m.example/en/_search.html?twtheme=no&req=a"_s)));
+    EXPECT_FALSE(
+        TQxSupportWebPage::IsSearchPage(QUrl(u"https://m.example/en/_search.html?req=a"_s)));
     // Addresses from the maker's settings file open only when they are web addresses.
-    makerSettings("ZanvoWhatsAppHelpEN=file:///etc/passwd\r\nYouTubeChannelEN=https://yt.example/c\r\n");
+    makerSettings(
+        "ZanvoWhatsAppHelpEN=file:///etc/passwd\r\nYouTubeChannelEN=https://yt.example/c\r\n");
     UrlRecorder urls;
     auto d = open(5);
     d->btnWA->click();

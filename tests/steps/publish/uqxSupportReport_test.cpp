@@ -65,8 +65,7 @@ void WriteFile(const QString &name, const QByteArray &bytes)
 }
 
 class SupportReportTest : public SiteTest
-{
-};
+{};
 
 } // namespace
 
@@ -99,8 +98,9 @@ TEST_F(SupportReportTest, TheSiteLinesInOrderWithTheirDefaults)
         {"program defaults",
          [&] {},
          {u"SITESIZE="_s + Size(site->FDirData.size() * 1000) + u'/' +
-              Size(site->FDirOutput.size() * 1000), u"SITEDIR=desk/ann/site"_s,
-          u"HOST="_s, u"PHP=?"_s, u"FTP="_s, u"URL="_s, u"EMPTY=0"_s, u"LOGIN=[ID]"_s}},
+              Size(site->FDirOutput.size() * 1000),
+          u"SITEDIR=desk/ann/site"_s, u"HOST="_s, u"PHP=?"_s, u"FTP="_s, u"URL="_s, u"EMPTY=0"_s,
+          u"LOGIN=[ID]"_s}},
         {"site values",
          [&] {
              QxSettings::Set(*site, TQxSite::kRowHostName, u"Host Co"_s);
@@ -111,14 +111,15 @@ TEST_F(SupportReportTest, TheSiteLinesInOrderWithTheirDefaults)
              QxSettings::Set(*site, TQxSite::kRowHostLogin, u"ann.login"_s);
          },
          {u"SITESIZE="_s + Size(site->FDirData.size() * 1000) + u'/' +
-              Size(site->FDirOutput.size() * 1000), u"SITEDIR=desk/ann/site"_s,
-          u"HOST=Host Co"_s, u"PHP=8.2.7"_s, u"FTP=ftp.example.org"_s,
+              Size(site->FDirOutput.size() * 1000),
+          u"SITEDIR=desk/ann/site"_s, u"HOST=Host Co"_s, u"PHP=8.2.7"_s, u"FTP=ftp.example.org"_s,
           u"URL=https://example.org"_s, u"EMPTY=-1"_s, u"LOGIN=ann.login"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const QStringList lines = GetSupportSystemReport(info, site.get(), sitesDir).split(u"\r\n"_s);
+        const QStringList lines =
+            GetSupportSystemReport(info, site.get(), sitesDir).split(u"\r\n"_s);
         ASSERT_EQ(lines.size(), 4 + 8 + 1);
         EXPECT_EQ(lines[3], u"--"_s);
         EXPECT_EQ(lines.mid(4, 8), c.expected);
@@ -126,7 +127,8 @@ TEST_F(SupportReportTest, TheSiteLinesInOrderWithTheirDefaults)
     }
     // A site outside the sites folder keeps its whole path.
     const QString report = GetSupportSystemReport(info, site.get(), u"/elsewhere/"_s);
-    EXPECT_TRUE(report.contains(u"SITEDIR=desk/ann/"_s + QDir(siteDir()).absolutePath() + u"\r\n"_s))
+    EXPECT_TRUE(
+        report.contains(u"SITEDIR=desk/ann/"_s + QDir(siteDir()).absolutePath() + u"\r\n"_s))
         << report.toStdString();
 }
 
@@ -139,10 +141,14 @@ TEST_F(SupportReportTest, TheLogTailAndThePhpInformation)
         QByteArray content;
         QStringList expected;
     } cases[] = {
-        {"four lines", "one\r\ntwo\r\nthree\r\nfour\r\n", {u"one"_s, u"two"_s, u"three"_s, u"four"_s}},
-        {"a TAB and a DEL", "a\tb\nplain\nc\x7f\n",
+        {"four lines",
+         "one\r\ntwo\r\nthree\r\nfour\r\n",
+         {u"one"_s, u"two"_s, u"three"_s, u"four"_s}},
+        {"a TAB and a DEL",
+         "a\tb\nplain\nc\x7f\n",
          {u"[STRING WITH INVALID CHARS]"_s, u"plain"_s, u"[STRING WITH INVALID CHARS]"_s}},
-        {"the last ten", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
+        {"the last ten",
+         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n",
          {u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s}},
     };
     for (const auto &c : cases) {
@@ -264,8 +270,8 @@ TEST_F(SupportReportTest, OnlyTheAnswerOKIsSuccess)
     TestHttpServer wrong([](const TestHttpRequest &) { return TestHttpResponse::text("OK"); },
                          {.tls = TestTls::WrongHost});
     ASSERT_TRUE(wrong.isListening());
-    EXPECT_FALSE(SendSupportRequest(BuildSupportRequest(wrong.url(u"/"_s), u"a@b.org"_s, u"s"_s,
-                                                        u"b"_s, u"c"_s)));
+    EXPECT_FALSE(SendSupportRequest(
+        BuildSupportRequest(wrong.url(u"/"_s), u"a@b.org"_s, u"s"_s, u"b"_s, u"c"_s)));
     SetHTTPCAFile(QString());
     EXPECT_EQ(SecureSiteAddress(u"http://www.quorel.com/en"_s), u"https://www.quorel.com/en"_s);
 }
