@@ -335,7 +335,7 @@ void TQxMainForm::BuildToolbar()
     connect(btnBuild, &QToolButton::clicked, this, [this] { PreviewSite(true); });
     connect(btnUndo, &QToolButton::clicked, this, [this] { btnUndoClick(); });
     connect(btnGit, &QToolButton::clicked, this, [this] { btnGitClick(); });
-    connect(btnSupport, &QToolButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnSupport, &QToolButton::clicked, this, [this] { btnSupportClick(); });
     connect(btnAbout, &QToolButton::clicked, this, [this] { pbxStep0Click(); });
 
     shpSelStep = new TShape(pnlToolbar);

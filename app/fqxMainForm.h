@@ -73,6 +73,14 @@ using TQxAskNewSiteFolder =
 void SetAskNewSiteFolder(TQxAskNewSiteFolder ask);
 const TQxAskNewSiteFolder &AskNewSiteFolder();
 
+// The support request wizard (the owner, its request type and an issue text to send); the steps
+// install it at start, null takes it away. Without one the support button writes to the maker's
+// support address.
+using TQxSupportWizard =
+    std::function<void(QWidget *owner, int category, const QString &issueText)>;
+void SetSupportWizard(TQxSupportWizard wizard);
+const TQxSupportWizard &SupportWizard();
+
 // The one main window of the program: the toolbar of step buttons on the left, the step frames
 // in a stack on the right, the start-up progress bar along the top and the About panel over it
 // all. It owns the open site and answers what the site model asks of the program.

@@ -199,11 +199,32 @@ static QString SupportAddress(const QString &link)
     return QStringLiteral("mailto:") + address;
 }
 
+static TQxSupportWizard &SupportWizardSlot()
+{
+    static TQxSupportWizard wizard;
+    return wizard;
+}
+
+void SetSupportWizard(TQxSupportWizard wizard)
+{
+    SupportWizardSlot() = std::move(wizard);
+}
+
+const TQxSupportWizard &SupportWizard()
+{
+    return SupportWizardSlot();
+}
+
 void TQxMainForm::btnSupportClick()
 {
-    // The support request wizard belongs to the contacts step; until a step takes it, a message
-    // to the maker's support.
+    // The support request wizard belongs to the contacts step; without it, a message to the
+    // maker's support.
     emit StepShortcut(Qt::Key_F1, Qt::ControlModifier);
+    if (const TQxSupportWizard &wizard = SupportWizard()) {
+        // Request type 5: a request from the main window, on the search page.
+        wizard(this, 5, QString());
+        return;
+    }
     ShellOpenURL(SupportAddress(GetWebLinkURL(5)));
 }
 

@@ -1,5 +1,6 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/contacts/fqxDialogSupport.h"
 #include "steps/options/fqxMainFrameSettings.h"
 #include "steps/shop/fqxMainFrameBiz.h"
 #include "steps/shop/uqxShopDialogs.h"
@@ -10,6 +11,8 @@
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxDialogHooks.h"
 
+#include <QApplication>
+
 void RegisterStepFrames()
 {
     // The frames read which dialogs are there when they are made.
@@ -19,6 +22,14 @@ void RegisterStepFrames()
     InstallHostTransferRunner();
     // The publish step opens the web-host wizard through its seam.
     InstallHostWizard();
+    // The support wizard: the main window's support button and keys, and the publish step's
+    // support link on a failed publication (the request form, with its report).
+    SetSupportWizard([](QWidget *owner, int category, const QString &issue) {
+        ShowSupportDialog(owner, category, issue);
+    });
+    TQxMainFrameEnd::SupportDialogOpener = [](const QString &issue) {
+        ShowSupportDialog(QApplication::activeWindow(), 4, issue);
+    };
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
