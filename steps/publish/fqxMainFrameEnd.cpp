@@ -17,6 +17,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/contacts/fqxContactsPage.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/publish/fqxQRCodePanel.h"
 #include "steps/publish/uqxWinSCP.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -237,6 +239,12 @@ void TQxMainFrameEnd::BuildPages()
     page(tabNotify, "tabNotify", _("Notify your contacts"));
     for (QWidget *later : {tabLocalCopy, tabPerformances, tabOptimizationTools, tabNotify})
         new QVBoxLayout(later);
+    pgcNotify = new QTabWidget(tabNotify);
+    pgcNotify->setObjectName(u"pgcNewsletters"_s);
+    pgcNotify->setDocumentMode(true);
+    tabNotify->layout()->addWidget(pgcNotify);
+    FContactsPage = new TQxContactsPage(pgcNotify);
+    AddNotifySheet(FContactsPage, _(" Zanvo  "));
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -527,6 +535,41 @@ void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
     if (page == tabPublish && !QxMainServices().FPublishing &&
         CardPanelPublish->currentWidget() != cpnlPublishEnd)
         RefreshHostInfo();
+    if (page == tabNotify && QxMainServices().FCurrentSite) {
+        const bool updating = std::exchange(FUpdating, true);
+        FContactsPage->LoadPage();
+        FUpdating = updating;
+    }
+}
+
+int TQxMainFrameEnd::AddNotifySheet(QWidget *sheet, const QString &caption, int index)
+{
+    return pgcNotify->insertTab(index, sheet, caption);
+}
+
+void TQxMainFrameEnd::RefreshContactList()
+{
+    FContactsPage->RefreshContactList();
+}
+
+void TQxMainFrameEnd::btnNotifyClick()
+{
+    FContactsPage->btnNotifyClick();
+}
+
+QString TQxMainFrameEnd::GetContactsText(bool addressesOnly, bool toClipboard)
+{
+    return FContactsPage->GetContactsText(addressesOnly, toClipboard);
+}
+
+bool TQxMainFrameEnd::ExportContactsToFile(const QString &fileName, bool addressesOnly)
+{
+    return FContactsPage->ExportContactsToFile(fileName, addressesOnly);
+}
+
+void TQxMainFrameEnd::btnExportContactsToLetrixClick()
+{
+    FContactsPage->btnExportContactsToLetrixClick();
 }
 
 QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)
