@@ -62,6 +62,31 @@ QString PublishedAddress(TQxSite &site, bool *ssl = nullptr)
     return url;
 }
 
+// The text without its accents, for sorting.
+QString SortKey(const QString &text)
+{
+    QString key = text.normalized(QString::NormalizationForm_D);
+    key.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return key;
+}
+
+// Rows sorted by the name as people read it: "Élodie" beside "Emma", not after "Zoé".
+class TContactRow : public QTreeWidgetItem
+{
+public:
+    TContactRow(QTreeWidget *list, const QStringList &texts)
+        : QTreeWidgetItem(list, texts)
+    {
+    }
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const int folded = QString::compare(SortKey(text(column)), SortKey(other.text(column)),
+                                            Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : text(column) < other.text(column);
+    }
+};
+
 } // namespace
 
 TQxContactsPage::TQxContactsPage(QWidget *parent)
@@ -207,7 +232,7 @@ void TQxContactsPage::LoadPage()
 
 QTreeWidgetItem *TQxContactsPage::AddRow(const QString &name, const QString &email)
 {
-    auto *row = new QTreeWidgetItem(lvwContacts, {name, email});
+    auto *row = new TContactRow(lvwContacts, {name, email});
     RowsChanged();
     return row;
 }
@@ -230,9 +255,9 @@ void TQxContactsPage::RefreshContactList()
     if (TQxSite *site = Site()) {
         for (TXMLTag *contact = site->GetNextContact(false); contact;
              contact = site->GetNextContact(true))
-            new QTreeWidgetItem(lvwContacts,
-                                {QxSettings::Get(contact, QxElementRows::kRowContact_Name),
-                                 QxSettings::Get(contact, QxElementRows::kRowContact_Email)});
+            new TContactRow(lvwContacts,
+                            {QxSettings::Get(contact, QxElementRows::kRowContact_Name),
+                             QxSettings::Get(contact, QxElementRows::kRowContact_Email)});
     }
     const int count = lvwContacts->topLevelItemCount();
     lblTotalContacts->setText(_("Contacts") + u": "_s + QString::number(count));
@@ -538,7 +563,9 @@ bool TQxContactsPage::ExportContactsToFile(const QString &fileName, bool address
         return false;
     // Windows-1252 when every character fits, else UTF-8 with its mark, written whole or not at
     // all: the import reads either back.
-    return WriteTextFileEnc(fileName, text, TEncoding::Auto, true);
+    if (FitsCodePage(text, TEncoding::ANSI))
+        return WriteTextFileEnc(fileName, text, TEncoding::ANSI);
+    return WriteUTF8TextFile(fileName, text, true);
 }
 
 void TQxContactsPage::lylExportContactClick()

@@ -47,6 +47,8 @@ TQxDialogExportContacts::TQxDialogExportContacts(QWidget *owner, TQxSite &site)
     layout->addWidget(rbtEmailsWithNames);
     layout->addStretch();
     layout->addLayout(MakeOKCancelRow(this, btnOK, btnCancel, _("OK")));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FExportPath = QxSettings::Get(site, TQxSite::kRowContactsExportFolder);
     // A remembered folder that is gone is not offered again.

@@ -140,6 +140,8 @@ TQxDialogNotifyParams::TQxDialogNotifyParams(QWidget *owner)
     layout->addWidget(pgcConf, 1);
 
     layout->addLayout(MakeOKCancelRow(this, btnOK, btnCancel, _("OK")));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(rbtMAPI, &QRadioButton::toggled, this, [this] { rbtMAPI_SMTPClick(); });
     connect(rbtSMTP, &QRadioButton::toggled, this, [this] { rbtMAPI_SMTPClick(); });

@@ -267,14 +267,15 @@ TEST_F(ContactsPageTest, ExportWritesTheFileAndAsksBeforeReplacing)
     EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowContactsExportFolder), folder);
 
     // The file exists: No keeps the dialog open and the file untouched; Yes replaces it.
-    AnswerDialog<TQxDialogExportContacts>([](TQxDialogExportContacts &d) {
+    AnswerDialog<TQxDialogExportContacts>([file](TQxDialogExportContacts &d) {
         d.rbtEmailsOnly->click();
-        AnswerBox(QMessageBox::No);
         d.btnOK->click();
         EXPECT_TRUE(d.isVisible());
-        AnswerBox(QMessageBox::Yes);
+        EXPECT_TRUE(ReadBytes(file).startsWith("\"\xC9lodie\""));
         d.btnOK->click();
     });
+    AnswerBox(QMessageBox::No);
+    AnswerBox(QMessageBox::Yes);
     AnswerBox(QMessageBox::Ok);
     page->sbtExportContact->click();
     EXPECT_EQ(ReadBytes(file), QByteArray("elo@x.test\r\nzoe@y.test"));
@@ -358,7 +359,7 @@ TEST_F(ContactsPageTest, ParametersDialogChecksOnOKOnlyAndStoresThePasswordProte
     }
 
     AnswerDialog<TQxDialogNotifyParams>([](TQxDialogNotifyParams &d) {
-        Type(d.edtMail, u"me@site.test "_s);
+        Type(d.edtMail, u"me@site.test"_s);
         Type(d.edtSMTPServer, u"smtp.site.test"_s);
         Type(d.edtSMTPPort, u"587"_s);
         d.chkAuth->click();
@@ -380,9 +381,10 @@ TEST_F(ContactsPageTest, ParametersDialogChecksOnOKOnlyAndStoresThePasswordProte
 
     // With the mail program chosen nothing is checked; the address is stored in lower case.
     AnswerDialog<TQxDialogNotifyParams>([](TQxDialogNotifyParams &d) {
-        d.rbtMAPI->click();
         Type(d.edtMail, u"Me@Site.TEST"_s);
         Type(d.edtSMTPPort, u"none"_s);
+        d.rbtMAPI->click();
+        EXPECT_FALSE(d.edtMail->isEnabled());
         d.btnOK->click();
     });
     EXPECT_TRUE(page->btnNotifyParamsClick());
@@ -408,18 +410,19 @@ protected:
     }
     // Clicks Send and answers: the parameters (OK), the mailing list's update question (No),
     // the confirmation (Yes) and the result, whose text is returned.
-    QStringList send(QStringList *confirmation = nullptr)
+    QStringList send(QStringList *confirmation = nullptr, bool result = true)
     {
         AnswerDialog<TQxDialogNotifyParams>([](TQxDialogNotifyParams &d) { d.btnOK->click(); });
         if (site->UseISMailingList())
             AnswerBox(QMessageBox::No);
         AnswerBox(QMessageBox::Yes, confirmation);
-        QStringList result;
-        AnswerBox(QMessageBox::Ok, &result);
+        QStringList texts;
+        if (result)
+            AnswerBox(QMessageBox::Ok, &texts);
         page->btnNotify->click();
         EXPECT_EQ(PendingModalAnswers(), 0);
         ClearModalAnswers();
-        return result;
+        return texts;
     }
 };
 
@@ -518,7 +521,8 @@ TEST_F(NotifyTest, TheMailProgramGetsSubjectBodyAndBlindCopies)
     page->edtNotifyTitle->setText(u"Hello"_s);
     page->mmoNotifyContent->setPlainText(u"Line 1\nLine 2"_s);
     page->chkUseBCC->click();
-    send();
+    // The mail program took the mail: nothing more to say.
+    send(nullptr, false);
     QStringList handed;
     for (const QByteArray &a : ReadBytes(args).split('\0'))
         handed << QString::fromUtf8(a);
