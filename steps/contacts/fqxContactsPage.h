@@ -56,6 +56,10 @@ public:
     void lylExportContactClick();
     void btnExportContactsToLetrixClick();
 
+    // The unsubscribe label and address of the mail: both empty unless the site uses its
+    // mailing list and the label is not blank.
+    void UnsubscribeLink(QString &label, QString &url) const;
+
     // The import file to read; by default the open-file dialog. Tests give one.
     std::function<QString()> FAskImportFile;
 
@@ -75,8 +79,6 @@ private:
     void DeleteRow(QTreeWidgetItem *row);
     void RowsChanged();
     void lvwContactsSelectItem();
-    // The unsubscribe label and address of the mail, both empty without the mailing list.
-    void UnsubscribeLink(QString &label, QString &url) const;
     // After a sending that went: the values of the mail kept, the date stamped.
     void StoreNotification(bool sent);
 };

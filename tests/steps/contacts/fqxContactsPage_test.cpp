@@ -392,6 +392,36 @@ TEST_F(ContactsPageTest, ParametersDialogChecksOnOKOnlyAndStoresThePasswordProte
     EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowNotifySenderEmail), u"me@site.test"_s);
 }
 
+TEST_F(ContactsPageTest, TheUnsubscribeLinkNeedsTheMailingListAndALabel)
+{
+    const struct
+    {
+        bool list;
+        QString label; // null: the default label
+        bool ssl;
+        QString url;
+    } cases[] = {
+        {false, QString(), false, QString()},
+        {true, QString(), false, u"http://www.site.test/_iserv/mailinglist/unsubscribe.php"_s},
+        {true, u"Leave"_s, true, u"https://www.site.test/_iserv/mailinglist/unsubscribe.php"_s},
+        {true, u"  "_s, false, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label.toStdString() + (c.list ? " list" : " no list"));
+        site->SetUseISMailingList(c.list);
+        site->SetUseSSL(c.ssl);
+        if (!c.label.isNull())
+            QxSettings::Set(*site, TQxSite::kRowISMLUnsubSign, c.label);
+        QString label, url;
+        page->UnsubscribeLink(label, url);
+        EXPECT_EQ(url, c.url);
+        EXPECT_EQ(label.isEmpty(), c.url.isEmpty());
+        if (!c.url.isEmpty() && c.label.isNull()) {
+            EXPECT_EQ(label, u"Click here to unsubscribe from this mailing list: "_s);
+        }
+    }
+}
+
 namespace {
 
 class NotifyTest : public ContactsPageTest
@@ -450,7 +480,7 @@ TEST_F(NotifyTest, SmtpSendingInBlindCopyWithTheUnsubscribeLink)
     useSink(sink, EncryptStoredValue(SmtpSink::password(), StoredSecretSeed(u"MailAccountsSeed"_s)));
     QxSettings::Set(*site, TQxSite::kRowNotifySmtpPasswordCheck,
                     StoredSecretCheck(StoredSecretSeed(u"MailAccountsSeed"_s)));
-    QxSettings::Set(*site, TQxSite::kRowUseISMailingList, true);
+    site->SetUseISMailingList(true);
     addContacts({{u"Ann"_s, u"ann@a.test"_s}, {u"Team"_s, u"news@zanvo.com"_s},
                  {u"Bob"_s, u"bob@b.test"_s}});
     EXPECT_EQ(page->edtNotifyTitle->text(), u"My new website is online !"_s);
@@ -490,7 +520,7 @@ TEST_F(NotifyTest, AFailedSendingKeepsTheTextsButStampsNoDate)
     ASSERT_TRUE(sink.isRunning()) << sink.errorString().toStdString();
     // An older site's plain password, and a wrong one.
     useSink(sink, u"wrong-pass"_s);
-    QxSettings::Set(*site, TQxSite::kRowUseISMailingList, false);
+    site->SetUseISMailingList(false);
     addContacts({{u"Ann"_s, u"ann@a.test"_s}});
     page->edtNotifyTitle->setText(u"Subject kept"_s);
     const QStringList result = send();
@@ -515,7 +545,7 @@ TEST_F(NotifyTest, TheMailProgramGetsSubjectBodyAndBlindCopies)
     QFile::setPermissions(bin + u"/xdg-email"_s,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const ScopedEnvironmentVariable path("PATH", bin + u":/usr/bin:/bin"_s);
-    QxSettings::Set(*site, TQxSite::kRowUseISMailingList, true);
+    site->SetUseISMailingList(true);
     addContacts({{u"Ann"_s, u"ann@a.test"_s}, {u"Us"_s, u"me@Zanvo.com"_s},
                  {u"Bob"_s, u"bob@b.test"_s}});
     page->edtNotifyTitle->setText(u"Hello"_s);
