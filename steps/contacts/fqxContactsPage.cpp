@@ -147,7 +147,12 @@ TQxContactsPage::TQxContactsPage(QWidget *parent)
     for (QToolButton *b : {sbtAddContact, sbtImportContact, sbtEditContact, sbtDeleteContact,
                            sbtExportContact})
         buttons->addWidget(b);
-    lylDeleteAllContacts = Named(new QPushButton(_("Delete"), this), u"lylDeleteAllContacts"_s);
+    // The list's removal question made a caption: "Remove all" in the user's language.
+    QString deleteAll = _("Remove \"%s\" ?");
+    deleteAll.replace(u"\"%s\""_s, _("All").toLower());
+    deleteAll.remove(u'?').remove(u'¿');
+    lylDeleteAllContacts =
+        Named(new QPushButton(deleteAll.trimmed(), this), u"lylDeleteAllContacts"_s);
     lylDeleteAllContacts->setFlat(true);
     lylDeleteAllContacts->setCursor(Qt::PointingHandCursor);
     lylDeleteAllContacts->setEnabled(false);

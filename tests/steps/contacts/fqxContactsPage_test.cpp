@@ -157,6 +157,7 @@ protected:
 TEST_F(ContactsPageTest, AddEditDeleteThroughTheButtons)
 {
     page->LoadPage();
+    EXPECT_EQ(page->lylDeleteAllContacts->text(), u"Remove all"_s);
     EXPECT_FALSE(page->lylDeleteAllContacts->isEnabled());
     EXPECT_FALSE(page->sbtEditContact->isEnabled());
 
