@@ -1,8 +1,8 @@
 #include "steps/contacts/fqxContactsPage.h"
 
 #include "SharedUni/sNKDateTime.h"
-#include "SharedUni/sNKMAPI.h"
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKMAPI.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
@@ -76,8 +76,7 @@ class TContactRow : public QTreeWidgetItem
 public:
     TContactRow(QTreeWidget *list, const QStringList &texts)
         : QTreeWidgetItem(list, texts)
-    {
-    }
+    {}
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -134,18 +133,17 @@ TQxContactsPage::TQxContactsPage(QWidget *parent)
     layout->addWidget(lvwContacts, 1);
 
     auto *buttons = new QHBoxLayout;
-    sbtAddContact = MakeSpeedButton(this, u"sbtAddContact"_s, u"plus"_s,
-                                    _("Add a contact"));
-    sbtImportContact = MakeSpeedButton(this, u"sbtImportContact"_s, u"download-outline"_s,
-                                       _("Import contacts"));
-    sbtEditContact = MakeSpeedButton(this, u"sbtEditContact"_s, u"pencil-outline"_s,
-                                     _("Edit contact"));
-    sbtDeleteContact = MakeSpeedButton(this, u"sbtDeleteContact"_s, u"trash-can-outline"_s,
-                                       _("Delete contact"));
-    sbtExportContact = MakeSpeedButton(this, u"sbtExportContact"_s, u"export"_s,
-                                       _("Export contacts"));
-    for (QToolButton *b : {sbtAddContact, sbtImportContact, sbtEditContact, sbtDeleteContact,
-                           sbtExportContact})
+    sbtAddContact = MakeSpeedButton(this, u"sbtAddContact"_s, u"plus"_s, _("Add a contact"));
+    sbtImportContact =
+        MakeSpeedButton(this, u"sbtImportContact"_s, u"download-outline"_s, _("Import contacts"));
+    sbtEditContact =
+        MakeSpeedButton(this, u"sbtEditContact"_s, u"pencil-outline"_s, _("Edit contact"));
+    sbtDeleteContact =
+        MakeSpeedButton(this, u"sbtDeleteContact"_s, u"trash-can-outline"_s, _("Delete contact"));
+    sbtExportContact =
+        MakeSpeedButton(this, u"sbtExportContact"_s, u"export"_s, _("Export contacts"));
+    for (QToolButton *b :
+         {sbtAddContact, sbtImportContact, sbtEditContact, sbtDeleteContact, sbtExportContact})
         buttons->addWidget(b);
     // The list's removal question made a caption: "Remove all" in the user's language.
     QString deleteAll = _("Remove \"%s\" ?");
@@ -175,8 +173,8 @@ TQxContactsPage::TQxContactsPage(QWidget *parent)
                       u"chkUseBCC"_s);
     layout->addWidget(chkUseBCC);
     auto *send = new QHBoxLayout;
-    btnNotifyParams = Named(new QPushButton(_("MAPI / SMTP parameters"), this),
-                            u"btnNotifyParams"_s);
+    btnNotifyParams =
+        Named(new QPushButton(_("MAPI / SMTP parameters"), this), u"btnNotifyParams"_s);
     btnNotifyParams->hide();
     btnNotify = Named(new QPushButton(_("Send"), this), u"btnNotify"_s);
     btnNotify->setDefault(true);
@@ -187,8 +185,7 @@ TQxContactsPage::TQxContactsPage(QWidget *parent)
 
     connect(lvwContacts, &QTreeWidget::itemSelectionChanged, this,
             [this] { lvwContactsSelectItem(); });
-    connect(lvwContacts, &QTreeWidget::itemDoubleClicked, this,
-            [this] { lylEditContactClick(); });
+    connect(lvwContacts, &QTreeWidget::itemDoubleClicked, this, [this] { lylEditContactClick(); });
     connect(sbtAddContact, &QToolButton::clicked, this, [this] { lylAddContactClick(); });
     connect(sbtImportContact, &QToolButton::clicked, this, [this] { lylImportContactClick(); });
     connect(sbtEditContact, &QToolButton::clicked, this, [this] { lylEditContactClick(); });

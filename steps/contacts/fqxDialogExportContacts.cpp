@@ -30,19 +30,17 @@ TQxDialogExportContacts::TQxDialogExportContacts(QWidget *owner, TQxSite &site)
     auto *row = new QHBoxLayout;
     edtExportPath = Named(new QLineEdit(this), u"edtExportPath"_s);
     edtExportPath->setReadOnly(true);
-    btnBrowseExportPath =
-        Named(new QPushButton(_("Browse..."), this), u"btnBrowseExportPath"_s);
+    btnBrowseExportPath = Named(new QPushButton(_("Browse..."), this), u"btnBrowseExportPath"_s);
     row->addWidget(edtExportPath, 1);
     row->addWidget(btnBrowseExportPath);
     layout->addLayout(row);
     layout->addSpacing(8);
     layout->addWidget(new QLabel(_("Export options"), this));
     rbtEmailsOnly = Named(new QRadioButton(_("Export only emails"), this), u"rbtEmailsOnly"_s);
-    rbtEmailsWithNames =
-        Named(new QRadioButton(_("Export emails with names, eg. : ") +
-                                   u"\"Jane Doe\" <jane.doe@example.com>"_s,
-                               this),
-              u"rbtEmailsWithNames"_s);
+    rbtEmailsWithNames = Named(new QRadioButton(_("Export emails with names, eg. : ") +
+                                                    u"\"Jane Doe\" <jane.doe@example.com>"_s,
+                                                this),
+                               u"rbtEmailsWithNames"_s);
     layout->addWidget(rbtEmailsOnly);
     layout->addWidget(rbtEmailsWithNames);
     layout->addStretch();
@@ -77,8 +75,9 @@ void TQxDialogExportContacts::accept()
     }
     const QString file = QDir(FExportPath).filePath(u"contacts.txt"_s);
     if (QFileInfo::exists(file) &&
-        qxMessageDlg(_("A \"contacts.txt\" already exists. Do you confirm you want to replace it ?"),
-                     mtWarning, TQxMsgDlgButtons::YesNo) != mrYes)
+        qxMessageDlg(
+            _("A \"contacts.txt\" already exists. Do you confirm you want to replace it ?"),
+            mtWarning, TQxMsgDlgButtons::YesNo) != mrYes)
         return;
     QxSettings::Set(FSite, TQxSite::kRowContactsExportFolder, FExportPath);
     FSite.SetModified(true);

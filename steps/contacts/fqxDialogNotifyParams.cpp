@@ -59,9 +59,9 @@ TQxDialogNotifyParams::TQxDialogNotifyParams(QWidget *owner)
                   _("This method is configuration free, but you may have issues with security "
                     "programs installed on your computer or if there's no default mail account "
                     "configured in your mailing software."));
-    rbtSMTP = Named(new QRadioButton(_("Send the mailing directly from Zanvo with a mail account"),
-                                     this),
-                    u"rbtSMTP"_s);
+    rbtSMTP =
+        Named(new QRadioButton(_("Send the mailing directly from Zanvo with a mail account"), this),
+              u"rbtSMTP"_s);
     lblSMTP = Note(this, u"lblSMTP"_s,
                    _("This option requires the configuration (or importation) of an mail account, "
                      "but is more reliable as your mail will be directly sent by Zanvo."));
@@ -134,8 +134,8 @@ TQxDialogNotifyParams::TQxDialogNotifyParams(QWidget *owner)
     import->addWidget(lblNoImport);
     pgcConf->addTab(tabImport, FormatText(_("Import account from %s"), client));
     pgcConf->setTabVisible(pgcConf->indexOf(tabImport), GetDefaultMailClient(1) == u"msimn.exe"_s);
-    btnImport = Named(new QPushButton(FormatText(_("Import from %s..."), client), this),
-                      u"btnImport"_s);
+    btnImport =
+        Named(new QPushButton(FormatText(_("Import from %s..."), client), this), u"btnImport"_s);
     btnImport->hide();
     layout->addWidget(pgcConf, 1);
 
@@ -198,8 +198,7 @@ void TQxDialogNotifyParams::Load(const TQxSite &site)
 
 void TQxDialogNotifyParams::Save(TQxSite &site) const
 {
-    QxSettings::Set(site, TQxSite::kRowNotifyMethod,
-                    rbtMAPI->isChecked() ? u"mapi"_s : u"smtp"_s);
+    QxSettings::Set(site, TQxSite::kRowNotifyMethod, rbtMAPI->isChecked() ? u"mapi"_s : u"smtp"_s);
     QxSettings::Set(site, TQxSite::kRowNotifySenderEmail, edtMail->text().trimmed().toLower());
     QxSettings::Set(site, TQxSite::kRowNotifySmtpServer, edtSMTPServer->text());
     QxSettings::Set(site, TQxSite::kRowNotifySmtpPort, edtSMTPPort->text());

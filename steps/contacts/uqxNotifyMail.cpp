@@ -6,8 +6,8 @@
 #include "locale/uqxTranslate.h"
 
 #include <QFile>
-#include <QUrl>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <QUuid>
 
 #include <curl/curl.h>
@@ -129,8 +129,7 @@ static QByteArray addressList(const QStringList &addresses)
 
 QByteArray BuildNotifyMessage(const TNotifyMessage &message)
 {
-    const QByteArray boundary =
-        "=_zanvo_" + QUuid::createUuid().toByteArray(QUuid::Id128) + "_";
+    const QByteArray boundary = "=_zanvo_" + QUuid::createUuid().toByteArray(QUuid::Id128) + "_";
     const QString domain = message.from.section(u'@', 1);
     QByteArray mail;
     const QDateTime date = message.date.isValid() ? message.date : QDateTime::currentDateTime();
@@ -218,8 +217,9 @@ QString SendSmtpMail(const TSmtpParams &params, const QString &from, const QStri
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A login needs the encrypted channel: without STARTTLS the sending stops before AUTH.
-    curl_easy_setopt(easy, CURLOPT_USE_SSL,
-                     long(params.auth || port == params.implicitTlsPort ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(
+        easy, CURLOPT_USE_SSL,
+        long(params.auth || port == params.implicitTlsPort ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

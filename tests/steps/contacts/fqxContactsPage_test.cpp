@@ -215,20 +215,26 @@ TEST_F(ContactsPageTest, ImportAddsOnlyNewValidAddresses)
 {
     addContacts({{u"Jo"_s, u"jo@site.fr"_s}});
     const QString file = filePath(u"list.txt"_s);
-    WriteBytes(file, "a@b.c\r\n"                 // 5 characters
-                     "jo@site.fr\r\n"            // listed already
-                     "<new@site.fr>\r\n"         // the name from the address
+    WriteBytes(file, "a@b.c\r\n"                     // 5 characters
+                     "jo@site.fr\r\n"                // listed already
+                     "<new@site.fr>\r\n"             // the name from the address
                      "\"Mr \\\"X\\\"\" <X@Y.FR>\r\n" // a quoted name, lowered address
                      "nonsense line\r\n"
-                     "new@site.fr\r\n");         // listed by the line before
+                     "new@site.fr\r\n"); // listed by the line before
     page->FAskImportFile = [file] { return file; };
+    // During a publication the import only beeps: no question (none is answered here).
+    main.FPublishing = true;
+    page->sbtImportContact->click();
+    main.FPublishing = false;
+    EXPECT_EQ(rows(), QStringList{u"Jo|jo@site.fr"_s});
     AnswerBox(QMessageBox::Yes);
     QStringList texts;
     AnswerBox(QMessageBox::Ok, &texts);
     page->sbtImportContact->click();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.at(0).contains(u"2 new email(s) imported"_s)) << texts.at(0).toStdString();
-    EXPECT_EQ(rows(), (QStringList{u"Jo|jo@site.fr"_s, u"Mr \"X\"|x@y.fr"_s, u"new|new@site.fr"_s}));
+    EXPECT_EQ(rows(),
+              (QStringList{u"Jo|jo@site.fr"_s, u"Mr \"X\"|x@y.fr"_s, u"new|new@site.fr"_s}));
     EXPECT_NE(site->FindContact(u"x@y.fr"_s), nullptr);
     EXPECT_TRUE(page->lblTotalContacts->isVisibleTo(page.get()));
 
@@ -478,11 +484,13 @@ TEST_F(NotifyTest, SmtpSendingInBlindCopyWithTheUnsubscribeLink)
 {
     SmtpSink sink;
     ASSERT_TRUE(sink.isRunning()) << sink.errorString().toStdString();
-    useSink(sink, EncryptStoredValue(SmtpSink::password(), StoredSecretSeed(u"MailAccountsSeed"_s)));
+    useSink(sink,
+            EncryptStoredValue(SmtpSink::password(), StoredSecretSeed(u"MailAccountsSeed"_s)));
     QxSettings::Set(*site, TQxSite::kRowNotifySmtpPasswordCheck,
                     StoredSecretCheck(StoredSecretSeed(u"MailAccountsSeed"_s)));
     site->SetUseISMailingList(true);
-    addContacts({{u"Ann"_s, u"ann@a.test"_s}, {u"Team"_s, u"news@zanvo.com"_s},
+    addContacts({{u"Ann"_s, u"ann@a.test"_s},
+                 {u"Team"_s, u"news@zanvo.com"_s},
                  {u"Bob"_s, u"bob@b.test"_s}});
     EXPECT_EQ(page->edtNotifyTitle->text(), u"My new website is online !"_s);
     EXPECT_TRUE(page->mmoNotifyContent->toPlainText().contains(u"http://www.site.test"_s));
@@ -539,16 +547,16 @@ TEST_F(NotifyTest, TheMailProgramGetsSubjectBodyAndBlindCopies)
     const QString bin = filePath(u"bin"_s);
     const QString args = filePath(u"args"_s);
     ASSERT_TRUE(QDir().mkpath(bin));
-    WriteBytes(bin + u"/xdg-email"_s,
-               (u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"_s + args +
-                u"'\n"_s)
-                   .toUtf8());
+    WriteBytes(
+        bin + u"/xdg-email"_s,
+        (u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"_s + args + u"'\n"_s)
+            .toUtf8());
     QFile::setPermissions(bin + u"/xdg-email"_s,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const ScopedEnvironmentVariable path("PATH", bin + u":/usr/bin:/bin"_s);
     site->SetUseISMailingList(true);
-    addContacts({{u"Ann"_s, u"ann@a.test"_s}, {u"Us"_s, u"me@Zanvo.com"_s},
-                 {u"Bob"_s, u"bob@b.test"_s}});
+    addContacts(
+        {{u"Ann"_s, u"ann@a.test"_s}, {u"Us"_s, u"me@Zanvo.com"_s}, {u"Bob"_s, u"bob@b.test"_s}});
     page->edtNotifyTitle->setText(u"Hello"_s);
     page->mmoNotifyContent->setPlainText(u"Line 1\nLine 2"_s);
     page->chkUseBCC->click();

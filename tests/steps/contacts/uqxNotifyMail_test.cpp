@@ -64,8 +64,8 @@ TNotifyMessage SampleMessage(bool bcc)
 {
     TNotifyMessage message;
     message.from = u"me@site.test"_s;
-    message.recipients = NotifyRecipients(
-        {{u"Ann"_s, u"ann@a.test"_s}, {u"Bob"_s, u"bob@b.test"_s}}, bcc);
+    message.recipients =
+        NotifyRecipients({{u"Ann"_s, u"ann@a.test"_s}, {u"Bob"_s, u"bob@b.test"_s}}, bcc);
     message.subject = u"News"_s;
     message.text = u"Hello\r\nworld"_s;
     return message;
@@ -115,8 +115,9 @@ TEST(NotifyMailTest, MessageHeadersAndParts)
     }
 
     const QString text = Part(mail, "text/plain; charset=utf-8");
-    EXPECT_TRUE(text.startsWith(u"<b>& \"tags\"\r\nline two\r\n\r\n----------------\r\nLeave <here> "
-                                u"https://site.test/"_s))
+    EXPECT_TRUE(
+        text.startsWith(u"<b>& \"tags\"\r\nline two\r\n\r\n----------------\r\nLeave <here> "
+                        u"https://site.test/"_s))
         << text.toStdString();
     const QString html = Part(mail, "text/html; charset=utf-8");
     EXPECT_TRUE(html.contains(u"&lt;b&gt;&amp; \"tags\"<br>line two"_s)) << html.toStdString();
@@ -151,7 +152,7 @@ TEST(NotifyMailTest, ContactLinesParseAsTheExportWritesThem)
         std::optional<TNotifyContact> contact;
     };
     const Case cases[] = {
-        {u"a@b.c"_s, std::nullopt},         // 5 characters: skipped
+        {u"a@b.c"_s, std::nullopt}, // 5 characters: skipped
         {u"ab@cd.ef"_s, TNotifyContact{u"ab"_s, u"ab@cd.ef"_s}},
         {u"<jo@site.fr>"_s, TNotifyContact{u"jo"_s, u"jo@site.fr"_s}},
         {u"  JO@Site.FR  "_s, TNotifyContact{u"jo"_s, u"jo@site.fr"_s}},
@@ -207,8 +208,8 @@ TEST_F(SmtpSendTest, SendingTable)
     };
     const QStringList two{u"ann@a.test"_s, u"bob@b.test"_s};
     const Case cases[] = {
-        {"587 with a login", SmtpSink::Mode::StartTls, Port::StartTls, true,
-         SmtpSink::password(), two, true, ""},
+        {"587 with a login", SmtpSink::Mode::StartTls, Port::StartTls, true, SmtpSink::password(),
+         two, true, ""},
         {"465", SmtpSink::Mode::StartTls, Port::Implicit, true, SmtpSink::password(), two, true,
          ""},
         {"no login", SmtpSink::Mode::StartTls, Port::StartTls, false, QString(), two, true, ""},
@@ -294,8 +295,8 @@ TEST_F(SmtpSendTest, UntrustedCertificateAndBadServerAreRefused)
     }
 
     params.host = u"user:pw@localhost"_s;
-    EXPECT_TRUE(SendSmtpMail(params, u"me@site.test"_s, {u"a@b.test"_s}, "x\r\n")
-                    .contains(u"not valid"_s));
+    EXPECT_TRUE(
+        SendSmtpMail(params, u"me@site.test"_s, {u"a@b.test"_s}, "x\r\n").contains(u"not valid"_s));
 }
 
 } // namespace uqxNotifyMail_test
