@@ -6,6 +6,7 @@
 #include "support/SmtpSink.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -297,6 +298,22 @@ TEST_F(SmtpSendTest, UntrustedCertificateAndBadServerAreRefused)
     params.host = u"user:pw@localhost"_s;
     EXPECT_TRUE(
         SendSmtpMail(params, u"me@site.test"_s, {u"a@b.test"_s}, "x\r\n").contains(u"not valid"_s));
+}
+
+TEST_F(SmtpSendTest, ASilentServerEndsWithinTheBound)
+{
+    TestHttpServer silent({}, TestHttpOptions{.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening());
+    TSmtpParams params;
+    params.host = u"127.0.0.1"_s;
+    params.port = silent.port();
+    params.connectTimeoutMs = 1000;
+    params.wholeTimeoutMs = 1500;
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = SendSmtpMail(params, u"me@site.test"_s, {u"a@b.test"_s}, "x\r\n");
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 } // namespace uqxNotifyMail_test
