@@ -17,6 +17,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/contacts/fqxContactsPage.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/publish/fqxOptimizerPage.h"
 #include "steps/publish/fqxQRCodePanel.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -250,6 +252,12 @@ void TQxMainFrameEnd::BuildPages()
     for (QWidget *later : {tabPerformances, tabOptimizationTools, tabNotify})
         new QVBoxLayout(later);
     BuildExportPage();
+    pgcNotify = new QTabWidget(tabNotify);
+    pgcNotify->setObjectName(u"pgcNewsletters"_s);
+    pgcNotify->setDocumentMode(true);
+    tabNotify->layout()->addWidget(pgcNotify);
+    FContactsPage = new TQxContactsPage(pgcNotify);
+    AddNotifySheet(FContactsPage, _(" Zanvo  "));
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -537,6 +545,11 @@ void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
         RefreshHostInfo();
     if (page == tabOptimizationTools)
         RefreshOptimizerChecks(false);
+    if (page == tabNotify && QxMainServices().FCurrentSite) {
+        const bool updating = std::exchange(FUpdating, true);
+        FContactsPage->LoadPage();
+        FUpdating = updating;
+    }
 }
 
 void TQxMainFrameEnd::RefreshOptimizerChecks(bool bRebuild)
@@ -567,6 +580,36 @@ QString TQxMainFrameEnd::GetDeadLinkCheckAge() const
 int TQxMainFrameEnd::OptimIssueCount() const
 {
     return FOptimizer->lylOptimToolAlert->property("Tag").toInt();
+}
+
+int TQxMainFrameEnd::AddNotifySheet(QWidget *sheet, const QString &caption, int index)
+{
+    return pgcNotify->insertTab(index, sheet, caption);
+}
+
+void TQxMainFrameEnd::RefreshContactList()
+{
+    FContactsPage->RefreshContactList();
+}
+
+void TQxMainFrameEnd::btnNotifyClick()
+{
+    FContactsPage->btnNotifyClick();
+}
+
+QString TQxMainFrameEnd::GetContactsText(bool addressesOnly, bool toClipboard)
+{
+    return FContactsPage->GetContactsText(addressesOnly, toClipboard);
+}
+
+bool TQxMainFrameEnd::ExportContactsToFile(const QString &fileName, bool addressesOnly)
+{
+    return FContactsPage->ExportContactsToFile(fileName, addressesOnly);
+}
+
+void TQxMainFrameEnd::btnExportContactsToLetrixClick()
+{
+    FContactsPage->btnExportContactsToLetrixClick();
 }
 
 QString TQxMainFrameEnd::HostDisplayName(const TQxSite &site)

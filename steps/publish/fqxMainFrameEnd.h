@@ -28,6 +28,8 @@ class QVBoxLayout;
 class QToolButton;
 class TShape;
 class TQxQRCodePanel;
+class QTabWidget;
+class TQxContactsPage;
 class TQxSite;
 class TQxOptimizerPage;
 
@@ -77,6 +79,18 @@ public:
 
     // The publication target is set: a host name, or the FTP address for a host typed by hand.
     static bool IsPublishHostDefined(const TQxSite &site);
+
+    // The notification page holds a page control of sheets: each mailing service adds its own
+    // sheet there (at the index given, or last), and the program's own contacts sheet is one.
+    int AddNotifySheet(QWidget *sheet, const QString &caption, int index = -1);
+    QTabWidget *pgcNotify = nullptr;
+    TQxContactsPage *FContactsPage = nullptr;
+    // The contacts sheet's operations, for the other sheets and the menus.
+    void RefreshContactList();
+    void btnNotifyClick();
+    QString GetContactsText(bool addressesOnly, bool toClipboard);
+    bool ExportContactsToFile(const QString &fileName, bool addressesOnly);
+    void btnExportContactsToLetrixClick();
     // The host's display name: the FTP address for "<Customize>" and "<Person...".
     static QString HostDisplayName(const TQxSite &site);
 

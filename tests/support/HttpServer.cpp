@@ -187,6 +187,20 @@ QString TestHttpServer::caFile()
     return fileName;
 }
 
+bool TestHttpServer::writeServerCertificate(const QString &certFile, const QString &keyFile)
+{
+    const TestCertificates &certificates = testCertificates();
+    if (!certificates.error.isEmpty())
+        return false;
+    const auto write = [](const QString &fileName, const QByteArray &bytes) {
+        QFile file(fileName);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    };
+    return write(certFile, certificates.server.toPem()) &&
+           write(keyFile, certificates.serverKey.toPem());
+}
+
 // Requests and responses
 
 QByteArray TestHttpRequest::header(const QByteArray &name) const

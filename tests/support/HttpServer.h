@@ -115,6 +115,10 @@ public:
     // The test certificate authority's PEM file in the current temporary folder (written there
     // when missing); empty when the certificates could not be made (see certificateError()).
     static QString caFile();
+    // Writes the certificate (for "127.0.0.1" and "localhost") and private key that TestTls::On
+    // serves as PEM files, for a server of another protocol to present; false when they could not
+    // be made or written.
+    static bool writeServerCertificate(const QString &certFile, const QString &keyFile);
     static QString certificateError();
     // When the certificate that a server with that option presents expires (UTC); invalid for
     // TestTls::Off or when the certificates could not be made.

@@ -1,5 +1,7 @@
 #include "steps/publish/fqxMainFrameEnd.h"
 
+#include "steps/contacts/fqxContactsPage.h"
+
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/widgets/sNKModal.h"
@@ -17,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QToolButton>
 
 namespace fqxMainFrameEnd_test {
@@ -198,6 +203,23 @@ TEST_F(PublishStepTest, StopWithoutARunningConsoleChangesNothing)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(frame->FAborted);
     EXPECT_TRUE(frame->mmoFTPLog->toPlainText().isEmpty());
+}
+
+TEST_F(PublishStepTest, TheNotificationPageShowsTheContactsSheetLoaded)
+{
+    start();
+    site().ImportContact(u"Ann"_s, u"ann@a.test"_s);
+    go(3);
+    EXPECT_EQ(frame->tabPublishMain->currentWidget(), frame->tabNotify);
+    ASSERT_NE(frame->FContactsPage, nullptr);
+    EXPECT_GE(frame->pgcNotify->indexOf(frame->FContactsPage), 0);
+    EXPECT_EQ(frame->FContactsPage->lvwContacts->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->FContactsPage->edtNotifyTitle->text(), u"My new website is online !"_s);
+    // Another mailing service's sheet goes where it asks, before the contacts.
+    auto *other = new QWidget;
+    EXPECT_EQ(frame->AddNotifySheet(other, u"Other"_s, 0), 0);
+    EXPECT_EQ(frame->pgcNotify->indexOf(frame->FContactsPage), 1);
+    EXPECT_EQ(frame->GetContactsText(true, false), u"ann@a.test"_s);
 }
 
 } // namespace fqxMainFrameEnd_test
