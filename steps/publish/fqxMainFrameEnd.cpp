@@ -17,8 +17,12 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxDeadLinksPage.h"
+#include "steps/publish/fqxPerformancePage.h"
 #include "steps/publish/fqxQRCodePanel.h"
+#include "steps/publish/uqxOptimReport.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
 
@@ -29,6 +33,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -237,6 +242,7 @@ void TQxMainFrameEnd::BuildPages()
     page(tabNotify, "tabNotify", _("Notify your contacts"));
     for (QWidget *later : {tabLocalCopy, tabPerformances, tabOptimizationTools, tabNotify})
         new QVBoxLayout(later);
+    BuildOptimizerPages();
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -438,6 +444,98 @@ QString TQxMainFrameEnd::FTPLogFile() const
     return site ? site->FDirData + u"_temp/SyncRemote.ftplog.txt"_s : QString();
 }
 
+void TQxMainFrameEnd::BuildOptimizerPages()
+{
+    FPerformancePage = new TQxPerformancePage(tabPerformances, lylPerformances);
+    FDeadLinksPage = new TQxDeadLinksPage(tabOptimizationTools);
+    tabOptimizationTools->layout()->addWidget(FDeadLinksPage);
+    FDeadLinksPage->hide();
+    FDeadLinksPage->FEnableOthers = [this](bool on) {
+        if (TQxMainForm *main = MainWindow()) {
+            main->EnabledStepButtons(on, on, on, on, on);
+            main->EnableBuildButtons(on, on, on);
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{lylPublish, lylHost, lylNotify,
+                                                           lylLocalCopy, lylOptimizationTools})
+            w->setEnabled(on);
+        if (auto *report = findChild<QWidget *>(u"btnSaveOptReport"_s))
+            report->setEnabled(on);
+    };
+    FDeadLinksPage->FOnBack = [this] {
+        FDeadLinksPage->hide();
+        if (FOnDeadLinksBack)
+            FOnDeadLinksBack();
+    };
+    FChooseFolder = [this](const QString &caption) {
+        return QFileDialog::getExistingDirectory(this, caption);
+    };
+}
+
+void TQxMainFrameEnd::OpenDeadLinksPage(const QString &linkList)
+{
+    OnSubMenuClick(lylOptimizationTools);
+    FDeadLinksPage->show();
+    FDeadLinksPage->Open(linkList);
+}
+
+void TQxMainFrameEnd::FillExternalLinks(const QString &text)
+{
+    FDeadLinksPage->FillExternalLinks(text);
+}
+
+QString TQxMainFrameEnd::DeadLinksReport() const
+{
+    return FDeadLinksPage->DeadLinksReport();
+}
+
+void TQxMainFrameEnd::ShowHidePerformanceAlert()
+{
+    FPerformancePage->ShowHidePerformanceAlert();
+}
+
+void TQxMainFrameEnd::btnOptimizePicSizeClick()
+{
+    FPerformancePage->btnOptimizePicSizeClick();
+}
+
+void TQxMainFrameEnd::btnSaveOptReportClick(const QList<TQxOptimReportRow> &rows)
+{
+    const QString folder =
+        FChooseFolder(_("Please select the directory where to save your optimizations report's "
+                        "file"));
+    if (folder.isEmpty())
+        return;
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    TQxOptimReportSources sources;
+    sources.TopicName = [site](const QString &uid) {
+        const TQxTopic *topic = site ? site->GetTopicFromUID(uid) : nullptr;
+        return topic ? topic->TopicName() : QString();
+    };
+    sources.TopicWarningsIntro = FTopicWarningsIntro;
+    sources.MarkerSentence = FMarkerSentence;
+    if (site) {
+        sources.LastVerification = site->GetOptLastVerification();
+        sources.DeadLinksAdvice = site->GetAdviceMsg(13, false, false);
+    }
+    sources.DeadLinksReport = DeadLinksReport();
+    QString text;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        text = ComposeOptimReport(rows, sources);
+    }
+    QString file, error;
+    if (!WriteOptimReport(folder, text, &file, &error)) {
+        ShowMessageEx(mtError, QString(_("The report could not be written into \"%s\"."))
+                                       .replace(u"%s"_s, file.toHtmlEscaped()) +
+                                   u"<br>"_s + error.toHtmlEscaped());
+        return;
+    }
+    qxMessageDlg(_("Export successfully completed.") + u"\r\n"_s + _("File") + u" : "_s + file,
+                 mtInformation, TQxMsgDlgButtons::OK);
+    FOpenFile(file);
+}
+
 void TQxMainFrameEnd::PlaceMarker()
 {
     PlaceSideMenuMarker(shpST, pnlSidebar, FSelectedMenuLabel);
@@ -456,6 +554,7 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
         chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
+        FPerformancePage->Load();
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
