@@ -1,6 +1,16 @@
 #include "steps/publish/uqxOptimReport.h"
 
+#include "SharedUni/widgets/sNKModal.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+#include "steps/publish/fqxMainFrameEnd.h"
+
+#include "support/SiteFixture.h"
 #include "support/TempHome.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +110,64 @@ TEST_F(OptimReportFile, WrittenWithMarkOrFailureReported)
     EXPECT_FALSE(WriteOptimReport(notAFolder, u"x"_s, &file, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(WriteOptimReport(dir() + u"/missing"_s, u"x"_s, &file, &error));
+}
+
+class ReportButtonTest : public SiteTest
+{
+protected:
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        frame.reset();
+        QxMainServices().FCurrentSite = nullptr;
+        site.reset();
+        SiteTest::TearDown();
+    }
+    std::unique_ptr<TQxSite> site;
+    std::unique_ptr<TQxMainFrameEnd> frame;
+};
+
+// The text of the next box, which the answer then closes.
+void answerAndRecord(QStringList &texts)
+{
+    QueueModalAnswer([&texts](QDialog &box) {
+        QString all;
+        for (const QLabel *label : box.findChildren<QLabel *>())
+            all += label->text() + u'\n';
+        texts.append(all);
+        box.accept();
+    });
+}
+
+TEST_F(ReportButtonTest, ReportsWhereItWroteOrThatItCouldNot)
+{
+    site = openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
+    ASSERT_TRUE(site);
+    QxMainServices().FCurrentSite = site.get();
+    frame = std::make_unique<TQxMainFrameEnd>();
+    QStringList opened, texts;
+    frame->FOpenFile = [&](const QString &file) { opened.append(file); };
+    const QList<TQxOptimReportRow> rows = {{1, u"Meta <title>"_s, true, {}, {}}};
+
+    frame->FChooseFolder = [](const QString &) { return QString(); };
+    frame->btnSaveOptReportClick(rows); // cancelled: nothing shows, nothing is written
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QString plain = filePath(u"plain"_s);
+    QFile(plain).open(QIODevice::WriteOnly);
+    frame->FChooseFolder = [&](const QString &) { return plain; };
+    answerAndRecord(texts);
+    frame->btnSaveOptReportClick(rows);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(u"could not be written"_s)) << texts[0].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+
+    frame->FChooseFolder = [&](const QString &) { return dir(); };
+    answerAndRecord(texts);
+    frame->btnSaveOptReportClick(rows);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].contains(u"Export successfully completed."_s)) << texts[1].toStdString();
+    EXPECT_EQ(opened, QStringList{filePath(u"Zanvo-seo-report.txt"_s)});
 }
 
 } // namespace uqxOptimReport_test
