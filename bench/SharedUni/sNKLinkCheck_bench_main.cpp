@@ -119,9 +119,13 @@ int main()
     serial.MaxTotal = 1;
     serial.MaxPerHost = 1;
     const double oneByOne = runMs(urls, serial, &okSerial);
-    std::printf("links: 200 (10 answering after 3 s), working: %d side by side, %d one at a "
-                "time\n", okParallel, okSerial);
-    std::printf("side by side: %.0f ms\none at a time: %.0f ms\nratio: %.3f (target <= 0.2)\n",
-                parallel, oneByOne, parallel / oneByOne);
+    // The figures in the C locale whatever the user's: they go into notes and scripts.
+    const QString report =
+        u"links: 200 (10 answering after 3 s), working: "_s + QString::number(okParallel) +
+        u" side by side, "_s + QString::number(okSerial) + u" one at a time\nside by side: "_s +
+        QString::number(qRound64(parallel)) + u" ms\none at a time: "_s +
+        QString::number(qRound64(oneByOne)) + u" ms\nratio: "_s +
+        QString::number(parallel / oneByOne, 'f', 3) + u" (target <= 0.2)\n"_s;
+    std::fputs(report.toUtf8().constData(), stdout);
     return parallel / oneByOne <= 0.2 ? 0 : 1;
 }

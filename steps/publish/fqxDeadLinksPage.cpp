@@ -67,9 +67,21 @@ public:
                                 : image == TQxDeadLinksPage::liWarning ? FPage->imgOptRecom
                                                                   : FPage->imgOptUnknown;
             const QPixmap pixmap = pic->pixmap();
-            painter->drawPixmap(option.rect.left() + 2,
-                                option.rect.top() + (option.rect.height() - 16) / 2, 16, 16,
-                                pixmap);
+            const QRect place(option.rect.left() + 2,
+                              option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
+            if (!pixmap.isNull()) {
+                painter->drawPixmap(place, pixmap);
+            } else {
+                // Without the icon theme a dot of the state's colour still tells the state.
+                const QColor dot = image == TQxDeadLinksPage::liOK        ? QColor(0, 160, 0)
+                                   : dead                                 ? QColor(220, 0, 0)
+                                   : image == TQxDeadLinksPage::liWarning ? QColor(230, 150, 0)
+                                                                          : QColor(150, 150, 150);
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(dot);
+                painter->drawEllipse(place.adjusted(3, 3, -3, -3));
+            }
             r.setLeft(option.rect.left() + 24);
         }
         painter->setPen(text);
