@@ -1,5 +1,8 @@
 #include "steps/publish/fqxDeadLinksPage.h"
 
+#include "model/uqxMainServices.h"
+#include "steps/publish/fqxMainFrameEnd.h"
+
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
@@ -8,12 +11,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace fqxDeadLinksPage_test {
@@ -212,6 +217,32 @@ TEST_F(DeadLinksPageTest, DoubleClickOpensTheAddressOrTheTopic)
     EXPECT_EQ(frames[0], std::pair(40, 60 + site->GetTopicIndexFromUID(u"t2"_s)));
     dblClick(1, 3); // a menu link has no topic
     EXPECT_EQ(frames.size(), 1);
+}
+
+TEST_F(DeadLinksPageTest, FrameOpensThePageAndLocksItsMenuDuringTheCheck)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    QxMainServices().FCurrentSite = site.get();
+    const auto reset = qScopeGuard([] { QxMainServices().FCurrentSite = nullptr; });
+    TQxMainFrameEnd frame;
+    bool back = false;
+    frame.FOnDeadLinksBack = [&] { back = true; };
+    frame.OpenDeadLinksPage(line(server.url(), u"Site menu"_s, u"a"_s));
+    TQxDeadLinksPage *links = frame.FDeadLinksPage;
+    EXPECT_TRUE(links->isVisibleTo(&frame));
+    EXPECT_EQ(links->lvwExternalLinks->topLevelItemCount(), 1);
+    QList<bool> menuDuringRun;
+    QTimer::singleShot(0, [&] {
+        menuDuringRun = {frame.lylPublish->isEnabled(), frame.lylOptimizationTools->isEnabled()};
+    });
+    links->btnStartDeadLinkCheck->click();
+    EXPECT_EQ(menuDuringRun, (QList<bool>{false, false}));
+    EXPECT_TRUE(frame.lylPublish->isEnabled());
+    EXPECT_EQ(frame.DeadLinksReport(), QString());
+    links->btnOTDeadLinkBack->click();
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(links->isVisibleTo(&frame));
 }
 
 } // namespace fqxDeadLinksPage_test
