@@ -271,9 +271,11 @@ bool CheckLinks(const QStringList &urls, const TLinkCheckOptions &options,
         int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
+        bool finished = false;
         while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
+            finished = true;
             TLinkTransfer *done = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
             const CURLcode code = message->data.result;
@@ -288,7 +290,9 @@ bool CheckLinks(const QStringList &urls, const TLinkCheckOptions &options,
         }
         if (Pump)
             Pump();
-        if (!active.empty())
+        // A freed slot is filled at once: waiting here would hold the next link up behind the
+        // slow ones that keep the other slots.
+        if (!active.empty() && !(finished && !waiting.isEmpty()))
             curl_multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     for (auto &t : active)
