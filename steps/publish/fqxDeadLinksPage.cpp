@@ -74,6 +74,7 @@ public:
             } else {
                 // Without the icon theme a dot of the state's colour still tells the state.
                 const QColor dot = image == TQxDeadLinksPage::liOK        ? QColor(0, 160, 0)
+                                   : dead && selected                     ? QColor(Qt::white)
                                    : dead                                 ? QColor(220, 0, 0)
                                    : image == TQxDeadLinksPage::liWarning ? QColor(230, 150, 0)
                                                                           : QColor(150, 150, 150);
