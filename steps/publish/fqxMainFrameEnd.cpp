@@ -17,10 +17,15 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 #include "steps/contacts/fqxContactsPage.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
+#include "steps/publish/fqxDeadLinksPage.h"
 #include "steps/publish/fqxOptimizerPage.h"
+#include "steps/publish/fqxPerformancePage.h"
 #include "steps/publish/fqxQRCodePanel.h"
+#include "steps/publish/uqxOptimReport.h"
+#include "steps/publish/uqxOptimizerRows.h"
 #include "steps/publish/uqxWinSCP.h"
 #include "steps/uqxSideMenu.h"
 
@@ -32,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -258,6 +264,7 @@ void TQxMainFrameEnd::BuildPages()
     tabNotify->layout()->addWidget(pgcNotify);
     FContactsPage = new TQxContactsPage(pgcNotify);
     AddNotifySheet(FContactsPage, _(" Zanvo  "));
+    BuildOptimizerPages();
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -267,6 +274,36 @@ void TQxMainFrameEnd::BuildPages()
     BuildDetailsCard();
     BuildEndCard();
     FOptimizer = new TQxOptimizerPage(tabOptimizationTools, lylOptimizationTools, FUpdating);
+    // The dead-link page is the optimizer's second sheet; its "Back" returns to the checks.
+    auto *deadLinks = new QVBoxLayout(FOptimizer->tabOTDeadLinks);
+    deadLinks->setContentsMargins(0, 0, 0, 0);
+    deadLinks->addWidget(FDeadLinksPage);
+    FOptimizer->FOpenDeadLinks = [this](const QString &links) { OpenDeadLinksPage(links); };
+    FOnDeadLinksBack = [this] { RefreshOptimizerChecks(true); };
+    FOptimizer->FOptimizePictures = [this] { btnOptimizePicSizeClick(); };
+    FTopicWarningsIntro = [](int id) { return TopicWarningsIntro(id); };
+    FMarkerSentence = [](const QString &marker) {
+        // The message the warnings page shows for the marker, after its bold heading.
+        const QString intro = OptimizerDetail(16, marker).Intro;
+        const qsizetype gap = intro.indexOf(u"<br><br>"_s);
+        return gap < 0 ? intro : intro.mid(gap + 8);
+    };
+    FOptimizer->FSaveReport = [this](const QList<TQxOptimRow> &rows) {
+        QList<TQxOptimReportRow> report;
+        for (const TQxOptimRow &row : rows) {
+            if (row.Id < 0)
+                continue;
+            const TQxOptimDetail d = OptimizerDetail(row.Id, row.Hint);
+            QStringList lines = d.ListForm ? d.Lines : QStringList();
+            // Row 16 tells a missing consent option by a marker in place of its topic list.
+            for (const QString &marker : {u"NoCookieConsentBanner"_s, u"NoCustomCookieConsent"_s})
+                if (row.Id == 16 && row.Advice.contains(marker))
+                    lines = {marker};
+            report.append({row.Id, row.Name, row.State == osSatisfied,
+                           OptimRowHint(row.Name, u"<br>"_s + row.Advice), lines});
+        }
+        btnSaveOptReportClick(report);
+    };
 
     cpnlPublishNoHost = new QWidget(CardPanelPublish);
     cpnlPublishNoHost->setObjectName(u"cpnlPublishNoHost"_s);
@@ -452,6 +489,99 @@ QString TQxMainFrameEnd::FTPLogFile() const
     return site ? site->FDirData + u"_temp/SyncRemote.ftplog.txt"_s : QString();
 }
 
+void TQxMainFrameEnd::BuildOptimizerPages()
+{
+    FPerformancePage = new TQxPerformancePage(tabPerformances, lylPerformances);
+    FDeadLinksPage = new TQxDeadLinksPage(tabOptimizationTools);
+    tabOptimizationTools->layout()->addWidget(FDeadLinksPage);
+    FDeadLinksPage->hide();
+    FDeadLinksPage->FEnableOthers = [this](bool on) {
+        if (TQxMainForm *main = MainWindow()) {
+            main->EnabledStepButtons(on, on, on, on, on);
+            main->EnableBuildButtons(on, on, on);
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{lylPublish, lylHost, lylNotify,
+                                                           lylLocalCopy, lylOptimizationTools})
+            w->setEnabled(on);
+        if (auto *report = findChild<QWidget *>(u"btnSaveOptReport"_s))
+            report->setEnabled(on);
+    };
+    FDeadLinksPage->FOnBack = [this] {
+        FDeadLinksPage->hide();
+        if (FOnDeadLinksBack)
+            FOnDeadLinksBack();
+    };
+    FChooseFolder = [this](const QString &caption) {
+        return QFileDialog::getExistingDirectory(this, caption);
+    };
+}
+
+void TQxMainFrameEnd::OpenDeadLinksPage(const QString &linkList)
+{
+    OnSubMenuClick(lylOptimizationTools);
+    FOptimizer->pgcOTtests->setCurrentWidget(FOptimizer->tabOTDeadLinks);
+    FDeadLinksPage->show();
+    FDeadLinksPage->Open(linkList);
+}
+
+void TQxMainFrameEnd::FillExternalLinks(const QString &text)
+{
+    FDeadLinksPage->FillExternalLinks(text);
+}
+
+QString TQxMainFrameEnd::DeadLinksReport() const
+{
+    return FDeadLinksPage->DeadLinksReport();
+}
+
+void TQxMainFrameEnd::ShowHidePerformanceAlert()
+{
+    FPerformancePage->ShowHidePerformanceAlert();
+}
+
+void TQxMainFrameEnd::btnOptimizePicSizeClick()
+{
+    FPerformancePage->btnOptimizePicSizeClick();
+}
+
+void TQxMainFrameEnd::btnSaveOptReportClick(const QList<TQxOptimReportRow> &rows)
+{
+    const QString folder =
+        FChooseFolder(_("Please select the directory where to save your optimizations report's "
+                        "file"));
+    if (folder.isEmpty())
+        return;
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    TQxOptimReportSources sources;
+    sources.TopicName = [site](const QString &uid) {
+        const TQxTopic *topic = site ? site->GetTopicFromUID(uid) : nullptr;
+        return topic ? topic->TopicName() : QString();
+    };
+    sources.TopicWarningsIntro = FTopicWarningsIntro;
+    sources.MarkerSentence = FMarkerSentence;
+    if (site) {
+        sources.LastVerification = site->GetOptLastVerification();
+        sources.DeadLinksAdvice = site->GetAdviceMsg(13, false, false);
+    }
+    sources.DeadLinksReport = DeadLinksReport();
+    QString text;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        text = ComposeOptimReport(rows, sources);
+    }
+    QString file, error;
+    if (!WriteOptimReport(folder, text, &file, &error)) {
+        ShowMessageEx(mtError, QString(_("The report could not be written into \"%s\"."))
+                                       .replace(u"%s"_s, file.toHtmlEscaped()) +
+                                   u"<br>"_s + error.toHtmlEscaped());
+        return;
+    }
+    qxMessageDlg(_("Export successfully completed.") + u"\r\n"_s + _("File") + u" : "_s + file,
+                 mtInformation, TQxMsgDlgButtons::OK);
+    FOpenFile(file);
+}
+
 void TQxMainFrameEnd::PlaceMarker()
 {
     PlaceSideMenuMarker(shpST, pnlSidebar, FSelectedMenuLabel);
@@ -472,6 +602,7 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         LoadPublishOptions(*QxMainServices().FCurrentSite);
         FOptimizer->LoadFilters();
         RefreshOptimizerChecks(true);
+        FPerformancePage->Load();
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that

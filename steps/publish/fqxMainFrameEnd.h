@@ -30,6 +30,9 @@ class TShape;
 class TQxQRCodePanel;
 class QTabWidget;
 class TQxContactsPage;
+class TQxDeadLinksPage;
+class TQxPerformancePage;
+struct TQxOptimReportRow;
 class TQxSite;
 class TQxOptimizerPage;
 
@@ -76,6 +79,27 @@ public:
     void sbtQRCodePrintClick();
     // The address link: with Ctrl the QR picture is drawn again, otherwise the site opens.
     void lylSiteURLClick();
+
+    // The optimizer's dead-link page, opened from its dead-link row with the row's link list
+    // (the advice after its first "<br>"); its back button returns to the check list.
+    void OpenDeadLinksPage(const QString &linkList);
+    void FillExternalLinks(const QString &text);
+    QString DeadLinksReport() const;
+    // Run when the dead-link page goes back; the optimizer rebuilds its rows there.
+    std::function<void()> FOnDeadLinksBack;
+    // The performance page's badge and the optimisation of the site's pictures.
+    void ShowHidePerformanceAlert();
+    void btnOptimizePicSizeClick();
+    // Writes the optimizer's report for these rows into a folder the user picks.
+    void btnSaveOptReportClick(const QList<TQxOptimReportRow> &rows);
+    // The report's sources that belong to the optimizer page: the intro of a topic-list row
+    // and the sentence of a consent marker.
+    std::function<QString(int id)> FTopicWarningsIntro;
+    std::function<QString(const QString &marker)> FMarkerSentence;
+    // The folder picker of the report; empty: cancelled.
+    std::function<QString(const QString &caption)> FChooseFolder;
+    TQxDeadLinksPage *FDeadLinksPage = nullptr;
+    TQxPerformancePage *FPerformancePage = nullptr;
 
     // The publication target is set: a host name, or the FTP address for a host typed by hand.
     static bool IsPublishHostDefined(const TQxSite &site);
@@ -235,6 +259,7 @@ private:
     void BuildExportPage();
     void BuildSitemapPanel(QVBoxLayout *into);
     void LoadPublishOptions(TQxSite &site);
+    void BuildOptimizerPages();
     void PlaceMarker();
     TQxPublication::TSender SenderKind(QObject *Sender) const;
     TQxPublication::TCheckState CheckState(const TQxSite &site, TQxPublication::TSender s) const;

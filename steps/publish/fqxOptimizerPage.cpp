@@ -103,6 +103,11 @@ TQxOptimizerPage::TQxOptimizerPage(QWidget *tab, QToolButton *menuEntry, const b
     lblOptSiteOptimized->setObjectName(u"lblOptSiteOptimized"_s);
     intro->addWidget(lblOptimIntro, 1);
     intro->addWidget(lblOptSiteOptimized);
+    btnSaveOptReport = new QPushButton(_("Save report..."), tab);
+    btnSaveOptReport->setObjectName(u"btnSaveOptReport"_s);
+    connect(btnSaveOptReport, &QPushButton::clicked, this,
+            &TQxOptimizerPage::btnSaveOptReportClick);
+    intro->addWidget(btnSaveOptReport);
     page->addLayout(intro);
 
     pgcOTtests = new QStackedWidget(tab);
@@ -384,11 +389,15 @@ void TQxOptimizerPage::OnMoreOptimization(QObject *Sender)
 {
     const int id = Tag(Sender);
     const QString hint = Hint(Sender);
-    // The dead-link page is not there yet: the row's advice shows as a message.
+    // The dead-link row opens its page with the links its hint lists after the heading.
+    if (id == 12 && FOpenDeadLinks) {
+        const qsizetype br = hint.indexOf(u"<br>"_s);
+        FOpenDeadLinks(br < 0 ? QString() : hint.mid(br + 4));
+        return;
+    }
     const TQxOptimDetail d = OptimizerDetail(id, hint);
     btnGotoStep->setProperty("Tag", d.Tag);
-    // The image optimisation cannot be started from here yet.
-    btnGotoStep->setVisible(d.ButtonVisible && d.Tag != 100000);
+    btnGotoStep->setVisible(d.ButtonVisible && (d.Tag != 100000 || FOptimizePictures));
     btnGotoStep->setText(d.ButtonCaption);
     lblOptTopicsWarningsIntro->setText(d.Intro);
     lbxOptTopicsWarnings->clear();
@@ -509,8 +518,18 @@ void TQxOptimizerPage::btnGotoStepClick()
         return;
     }
     const int tag = Tag(btnGotoStep);
-    if (tag >= 0 && tag != 100000)
+    if (tag == 100000) {
+        if (FOptimizePictures)
+            FOptimizePictures();
+    } else if (tag >= 0)
         FGotoFrame(tag / 1000, tag % 1000);
+}
+
+void TQxOptimizerPage::btnSaveOptReportClick()
+{
+    const TQxSite *site = Site();
+    if (site && FSaveReport)
+        FSaveReport(BuildOptimizerRows(*site, FClock()).Rows);
 }
 
 void TQxOptimizerPage::btnOptTopicsWarningsBackClick()

@@ -6,6 +6,7 @@
 // rules stand in uqxOptimizerRows; the publish step frame owns the page.
 
 #include "SharedUni/sNKDateTime.h"
+#include "steps/publish/uqxOptimizerRows.h"
 
 #include <QList>
 #include <QObject>
@@ -67,6 +68,13 @@ public:
     std::function<void(int FrameID, int Tag)> FGotoFrame;
     // Selects a language in the main window's site-language box; false when it has none.
     std::function<bool(const QString &code)> FSelectLanguage;
+    // The dead-link page with the row's links, the image optimisation and the report, which
+    // the publish step provides; each is left out of the page while unset.
+    std::function<void(const QString &links)> FOpenDeadLinks;
+    std::function<void()> FOptimizePictures;
+    std::function<void(const QList<TQxOptimRow> &rows)> FSaveReport;
+    QPushButton *btnSaveOptReport = nullptr;
+    void btnSaveOptReportClick();
 
     // The name labels of the rows in creation order.
     QList<QLabel *> FchkIServices;

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxTopic.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"

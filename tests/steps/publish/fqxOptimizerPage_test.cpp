@@ -6,6 +6,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/publish/fqxDeadLinksPage.h"
 #include "steps/publish/fqxMainFrameEnd.h"
 #include "steps/publish/uqxOptimizerRows.h"
 
@@ -24,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace fqxOptimizerPage_test {
 
@@ -241,13 +244,22 @@ TEST_F(OptimizerPageTest, MessageFormTargetsAndClosedLinks)
     SetModalAnswersRequired(false);
     EXPECT_EQ(gone, (QList<std::pair<int, int>>{{45, 7}}));
 
-    // The image row cannot start the optimisation from here yet.
+    // The image row starts the optimisation of the performance page.
+    int optimisations = 0;
+    page->FOptimizePictures = [&optimisations] { ++optimisations; };
     emit name(7)->linkActivated(u"#"_s);
-    EXPECT_TRUE(page->btnGotoStep->isHidden());
-    // The dead-link row shows its links as a message, escaped for the label.
+    EXPECT_EQ(page->btnGotoStep->text(), u"Start images optimization"_s);
+    page->btnGotoStep->click();
+    EXPECT_EQ(optimisations, 1);
+    EXPECT_TRUE(gone == (QList<std::pair<int, int>>{{45, 7}}));
+    // The dead-link row opens the dead-link sheet with the links its hint lists.
     emit name(12)->linkActivated(u"#"_s);
-    EXPECT_TRUE(page->lbxOptTopicsWarnings->isHidden());
-    EXPECT_TRUE(page->lblOptTopicsWarningsIntro->text().contains(u"https://a.example/"_s));
+    EXPECT_EQ(page->pgcOTtests->currentWidget(), page->tabOTDeadLinks);
+    bool listed = false;
+    for (QTreeWidgetItemIterator it(frame->FDeadLinksPage->lvwExternalLinks); *it; ++it)
+        listed = listed || (*it)->text(0).contains(u"https://a.example/"_s) ||
+                 (*it)->text(1).contains(u"https://a.example/"_s);
+    EXPECT_TRUE(listed);
 }
 
 // A topic's name with markup in the dead-link hint is shown, not obeyed.
