@@ -17,6 +17,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/contacts/fqxLetrixSheet.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/publish/fqxQRCodePanel.h"
 #include "steps/publish/uqxWinSCP.h"
@@ -237,6 +238,8 @@ void TQxMainFrameEnd::BuildPages()
     page(tabNotify, "tabNotify", _("Notify your contacts"));
     for (QWidget *later : {tabLocalCopy, tabPerformances, tabOptimizationTools, tabNotify})
         new QVBoxLayout(later);
+    tabLetrix = new TQxLetrixSheet(tabNotify, FUpdating);
+    tabNotify->layout()->addWidget(tabLetrix);
 
     auto *layout = new QVBoxLayout(tabPublish);
     CardPanelPublish = new QStackedWidget(tabPublish);
@@ -456,6 +459,7 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         if (!QxMainServices().FPublishing && CardPanelPublish->currentWidget() != cpnlPublishNoHost)
             CardPanelPublish->setCurrentWidget(cpnlPublishHost);
         chkPlaySoundAfterPublish->setChecked(QxMainServices().FCurrentSite->PlaySoundAfterPublish());
+        tabLetrix->Load(*QxMainServices().FCurrentSite);
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
@@ -507,6 +511,11 @@ bool TQxMainFrameEnd::tabPublishMainChanging()
     QApplication::beep();
     return false;
 }
+
+void TQxMainFrameEnd::sbtPasteLetrixURLClick() { tabLetrix->sbtPasteLetrixURLClick(); }
+void TQxMainFrameEnd::sbtDeleteLetrixUrlClick() { tabLetrix->sbtDeleteLetrixUrlClick(); }
+void TQxMainFrameEnd::btnSubscribeFormClick() { tabLetrix->btnSubscribeFormClick(); }
+void TQxMainFrameEnd::btnMailPromoteProductsClick() { tabLetrix->btnMailPromoteProductsClick(); }
 
 void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
 {

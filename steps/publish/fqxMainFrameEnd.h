@@ -23,6 +23,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class TShape;
+class TQxLetrixSheet;
 class TQxQRCodePanel;
 class TQxSite;
 
@@ -69,6 +70,12 @@ public:
     void sbtQRCodePrintClick();
     // The address link: with Ctrl the QR picture is drawn again, otherwise the site opens.
     void lylSiteURLClick();
+
+    // The Letrix sheet of the notify page.
+    void sbtPasteLetrixURLClick();
+    void sbtDeleteLetrixUrlClick();
+    void btnSubscribeFormClick();
+    void btnMailPromoteProductsClick();
 
     // The publication target is set: a host name, or the FTP address for a host typed by hand.
     static bool IsPublishHostDefined(const TQxSite &site);
@@ -127,6 +134,7 @@ public:
     QStackedWidget *tabPublishMain = nullptr;
     QWidget *tabPublish = nullptr, *tabLocalCopy = nullptr, *tabPerformances = nullptr,
             *tabOptimizationTools = nullptr, *tabNotify = nullptr;
+    TQxLetrixSheet *tabLetrix = nullptr;
     QStackedWidget *CardPanelPublish = nullptr;
     QWidget *cpnlPublishHost = nullptr, *cpnlPublishDetails = nullptr, *cpnlPublishEnd = nullptr,
             *cpnlPublishNoHost = nullptr;
