@@ -20,7 +20,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -44,6 +47,32 @@ QPixmap Fitted(const QString &file, const QSize &box)
         picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
     return picture;
 }
+
+// The grid's pictures stand centred in their cell, over the row's own background.
+class TQxCentredPicture : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.icon = QIcon();
+        background.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, view);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (icon.isNull())
+            return;
+        const QRect cell = option.rect.adjusted(1, 1, -1, -1);
+        const QPixmap picture = icon.pixmap(icon.availableSizes().value(0, cell.size()));
+        const QSize size = picture.size().boundedTo(cell.size());
+        painter->drawPixmap(QRect(cell.center() - QPoint(size.width() / 2, size.height() / 2), size),
+                            picture);
+    }
+};
 
 QToolButton *IconButton(QWidget *parent, const QString &name, const QString &icon,
                         const QString &hint)
@@ -87,6 +116,7 @@ TQxDialogProducts2Letrix::TQxDialogProducts2Letrix(QWidget *AOwner, TQxSite &sit
     vstItems->setColumnWidth(kColArticle, 495);
     vstItems->setColumnWidth(kColPrice, 90);
     vstItems->headerItem()->setTextAlignment(kColPic, Qt::AlignCenter);
+    vstItems->setItemDelegateForColumn(kColPic, new TQxCentredPicture(vstItems));
     vstItems->headerItem()->setTextAlignment(kColPrice, Qt::AlignRight | Qt::AlignVCenter);
 
     lylAddProducts = IconButton(this, u"lylAddProducts"_s, u"plus"_s, _("Add"));
@@ -256,9 +286,15 @@ void TQxDialogProducts2Letrix::RefreshList(int current)
             line += u" ("_s + p.Ref + u')';
         auto *entry = new QListWidgetItem(line, lbxSelectedProducts);
         entry->setSizeHint(QSize(0, 54));
+        // Every line starts at the same place, a picture or not.
+        QPixmap square(54, 54);
+        square.fill(Qt::transparent);
         const QPixmap picture = Fitted(p.PicFile, QSize(54, 54));
-        if (!picture.isNull())
-            entry->setIcon(QIcon(picture));
+        if (!picture.isNull()) {
+            QPainter painter(&square);
+            painter.drawPixmap((54 - picture.width()) / 2, (54 - picture.height()) / 2, picture);
+        }
+        entry->setIcon(QIcon(square));
     }
     if (current >= 0 && current < lbxSelectedProducts->count())
         lbxSelectedProducts->setCurrentRow(current);

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,6 +188,24 @@ TEST_F(LetrixProductsTest, PriceHeadingsTitlesAndRecordFields)
     const TLetrixProduct bar = TLetrixProduct::Parse(records(u"cat"_s, {u"B"_s}).at(0));
     EXPECT_EQ(bar.Title, u"A\u00A6B"_s);
     EXPECT_EQ(bar.Prices, u"3(99)"_s);
+    // A product with a picture keeps its media and file; the campaign gets the large variant.
+    {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(filePath(u"p.png"_s), "PNG"));
+        TQxTopic *topic = site->GetTopicFromUID(u"cat"_s);
+        topic->BrickVal_AddPic(
+            topic->Item_GetBrickVals(topic->Item_FindByShopRef(u"Z"_s)).first(),
+            filePath(u"p.png"_s));
+        const QStringList zero = records(u"cat"_s, {u"Z"_s});
+        const TLetrixProduct p = TLetrixProduct::Parse(zero.at(0));
+        ASSERT_FALSE(p.PicUID.isEmpty());
+        EXPECT_TRUE(QFile::exists(p.PicFile));
+        const QJsonObject column =
+            QJsonDocument::fromJson(GetProductRowJSON(*site, zero, 0).toUtf8()).object();
+        EXPECT_EQ(column["imgSrc"_L1].toString(),
+                  u"https://shop.test/"_s + site->ThemeMediaRelPath(p.PicUID, 1600));
+    }
     // No record there, or no public address: no column.
     EXPECT_TRUE(GetProductRowJSON(*site, tea, 1).isEmpty());
     EXPECT_TRUE(GetProductRowJSON(*site, {u"gone|A|x||1()"_s}, 0).isEmpty());
