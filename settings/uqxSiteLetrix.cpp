@@ -47,8 +47,7 @@ static QString SpacedMember(const char *name, const QString &value)
     return u'"' + QLatin1StringView(name) + u"\" : "_s + LetrixJSONValue(value);
 }
 
-QString LetrixProductColumnJSON(const QString &text, const QString &imgSrc,
-                                const QString &imgHref)
+QString LetrixProductColumnJSON(const QString &text, const QString &imgSrc, const QString &imgHref)
 {
     return u'{' +
            QStringList{SpacedMember("text", text), SpacedMember("buttonTitle", u"+"_s),
@@ -79,30 +78,29 @@ QString TLetrixCampaign::ToJSON() const
     // The hero and the rows are joined only when both exist: a comma before "]" is no JSON.
     if (!Sections.isEmpty())
         sections << Sections;
-    const QString message =
-        QStringList{Member("lang", Lang),
-                    Member("preview", QString()),
-                    Member("logoSrc", LogoSrc),
-                    Member("logoHref", LogoHref),
-                    Member("slogan", Slogan),
-                    u"\"sections\": ["_s + sections.join(u',') + u']',
-                    Member("footer", Footer),
-                    Member("socialFacebook", Facebook),
-                    Member("socialTwitter", Twitter),
-                    Member("socialPinterest", Pinterest),
-                    Member("socialInstagram", Instagram),
-                    Member("socialYouTube", YouTube),
-                    Member("socialLinkedIn", LinkedIn),
-                    Member("linkColor", u"#2f96b4"_s),
-                    Member("buttonColor", u"#2f96b4"_s),
-                    Member("buttonRadius", u"8px"_s),
-                    Member("fontFamily", u"Vollkorn SC"_s),
-                    Member("fontSize", u"16px"_s),
-                    Member("templateStyle", u"3D"_s),
-                    Member("logoHeight", u"64px"_s),
-                    Member("linkColorDark", u"#ffffff"_s),
-                    Member("buttonColorDark", u"#ffffff"_s)}
-            .join(u',');
+    const QString message = QStringList{Member("lang", Lang),
+                                        Member("preview", QString()),
+                                        Member("logoSrc", LogoSrc),
+                                        Member("logoHref", LogoHref),
+                                        Member("slogan", Slogan),
+                                        u"\"sections\": ["_s + sections.join(u',') + u']',
+                                        Member("footer", Footer),
+                                        Member("socialFacebook", Facebook),
+                                        Member("socialTwitter", Twitter),
+                                        Member("socialPinterest", Pinterest),
+                                        Member("socialInstagram", Instagram),
+                                        Member("socialYouTube", YouTube),
+                                        Member("socialLinkedIn", LinkedIn),
+                                        Member("linkColor", u"#2f96b4"_s),
+                                        Member("buttonColor", u"#2f96b4"_s),
+                                        Member("buttonRadius", u"8px"_s),
+                                        Member("fontFamily", u"Vollkorn SC"_s),
+                                        Member("fontSize", u"16px"_s),
+                                        Member("templateStyle", u"3D"_s),
+                                        Member("logoHeight", u"64px"_s),
+                                        Member("linkColorDark", u"#ffffff"_s),
+                                        Member("buttonColorDark", u"#ffffff"_s)}
+                                .join(u',');
     const QString envelope =
         QStringList{Member("subject", QString()), Member("senderName", SenderName)}.join(u',');
     return u"{\"messageData\": {"_s + message + u"},\"envelopeData\": {"_s + envelope + u"}}"_s;
@@ -138,8 +136,8 @@ QString ThemeWorkFile(const TQxSite &site, const QString &name)
 
 QString LogoAddress(const TQxSite &site, const QString &siteAddress)
 {
-    const QString section = CopyBetween(ThemeWorkFile(site, u"css.ini"_s), u"[#logo]"_s,
-                                        u"\r\n\r\n"_s);
+    const QString section =
+        CopyBetween(ThemeWorkFile(site, u"css.ini"_s), u"[#logo]"_s, u"\r\n\r\n"_s);
     // The section's last line has its line break too.
     const QString background = CopyBetween(section + u"\r\n"_s, u"background="_s, u"\r\n"_s);
     QString picture = CopyBetween(background, u"url("_s, u")"_s);
@@ -159,8 +157,8 @@ QString LogoAddress(const TQxSite &site, const QString &siteAddress)
 
 QString HeroAddress(const TQxSite &site, const QString &siteAddress)
 {
-    const QString slider = CopyBetween(ThemeWorkFile(site, u"html.ini"_s), u"[slider]"_s,
-                                       u"\r\n\r\n"_s);
+    const QString slider =
+        CopyBetween(ThemeWorkFile(site, u"html.ini"_s), u"[slider]"_s, u"\r\n\r\n"_s);
     const QString slide = CopyBetween(slider, u"slide1="_s, u"@"_s);
     if (!slide.isEmpty())
         return siteAddress + u"/_frame/"_s + slide;
@@ -173,7 +171,8 @@ QString HeroAddress(const TQxSite &site, const QString &siteAddress)
     const TXMLTags paragraphs = home->Item_GetBrickVals(items.first());
     if (paragraphs.isEmpty())
         return QString();
-    const QString media = QxSettings::Get(site, paragraphs.first(), QxElementRows::kRowFrame_BkgPicture);
+    const QString media =
+        QxSettings::Get(site, paragraphs.first(), QxElementRows::kRowFrame_BkgPicture);
     if (media.isEmpty())
         return QString();
     return siteAddress + u'/' + site.ThemeMediaRelPath(media, 1600);
@@ -232,23 +231,23 @@ TLetrixCampaign LetrixCampaignOf(const TQxSite &site, const QString &sections)
                          u"facebook.com"_s);
     c.Twitter = account(TQxSite::kRowShareTwitterEnabled, TQxSite::kRowShareTwitterAccount,
                         u"twitter.com"_s);
-    c.Pinterest = account(TQxSite::kRowSharePinterestEnabled, TQxSite::kRowSharePinterestAccount,
-                          QString());
-    c.Instagram = account(TQxSite::kRowShareInstagramEnabled, TQxSite::kRowShareInstagramAccount,
-                          QString());
-    c.YouTube = account(TQxSite::kRowShareYoutubeEnabled, TQxSite::kRowShareYoutubeAccount,
-                        QString());
-    c.LinkedIn = account(TQxSite::kRowShareLinkedInEnabled, TQxSite::kRowShareLinkedInAccount,
-                         QString());
+    c.Pinterest =
+        account(TQxSite::kRowSharePinterestEnabled, TQxSite::kRowSharePinterestAccount, QString());
+    c.Instagram =
+        account(TQxSite::kRowShareInstagramEnabled, TQxSite::kRowShareInstagramAccount, QString());
+    c.YouTube =
+        account(TQxSite::kRowShareYoutubeEnabled, TQxSite::kRowShareYoutubeAccount, QString());
+    c.LinkedIn =
+        account(TQxSite::kRowShareLinkedInEnabled, TQxSite::kRowShareLinkedInAccount, QString());
     c.SenderName = name;
     return c;
 }
 
 void CreateLetrixCampaign(const TQxSite &site, const QString &sections)
 {
-    const QString answer = HTTPPostJSON(LetrixCampaignAddress(),
-                                        LetrixCampaignOf(site, sections).ToJSON(),
-                                        kLetrixCampaignTimeoutMs);
+    const QString answer =
+        HTTPPostJSON(LetrixCampaignAddress(), LetrixCampaignOf(site, sections).ToJSON(),
+                     kLetrixCampaignTimeoutMs);
     const QString home = LetrixServiceHome();
     if (!home.isEmpty() && answer.startsWith(home))
         LetrixCampaignOpener()(answer.trimmed());

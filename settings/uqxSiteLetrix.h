@@ -20,15 +20,14 @@ QString CleanCampaignText(const QString &text);
 QString LetrixJSONValue(const QString &text);
 
 // One product column and one row of columns ("qx-product-row-" + number, from 1).
-QString LetrixProductColumnJSON(const QString &text, const QString &imgSrc,
-                                const QString &imgHref);
+QString LetrixProductColumnJSON(const QString &text, const QString &imgSrc, const QString &imgHref);
 QString LetrixProductRowJSON(int number, const QStringList &columns);
 
 // The values of one campaign; ToJSON writes them in the order and spacing the service reads.
 struct TLetrixCampaign
 {
     QString Lang, LogoSrc, LogoHref, Slogan;
-    QString HeroSrc; // empty: no hero object
+    QString HeroSrc;  // empty: no hero object
     QString Sections; // the product rows, already JSON, comma-separated
     QString Footer;
     QString Facebook, Twitter, Pinterest, Instagram, YouTube, LinkedIn;

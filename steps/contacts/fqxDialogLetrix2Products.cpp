@@ -22,9 +22,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,8 +69,8 @@ public:
         const QRect cell = option.rect.adjusted(1, 1, -1, -1);
         const QPixmap picture = icon.pixmap(icon.availableSizes().value(0, cell.size()));
         const QSize size = picture.size().boundedTo(cell.size());
-        painter->drawPixmap(QRect(cell.center() - QPoint(size.width() / 2, size.height() / 2), size),
-                            picture);
+        painter->drawPixmap(
+            QRect(cell.center() - QPoint(size.width() / 2, size.height() / 2), size), picture);
     }
 };
 
@@ -166,8 +166,7 @@ TQxDialogProducts2Letrix::TQxDialogProducts2Letrix(QWidget *AOwner, TQxSite &sit
     connect(lylAddProducts, &QToolButton::clicked, this, [this] { lylAddProductsClick(); });
     connect(vstItems, &QTreeWidget::itemDoubleClicked, this, [this] { lylAddProductsClick(); });
     connect(imgPollChoiceMoveUp, &QToolButton::clicked, this, [this] { lylMoveUpProdClick(); });
-    connect(imgPollChoiceMoveDown, &QToolButton::clicked, this,
-            [this] { lylMoveDownProdClick(); });
+    connect(imgPollChoiceMoveDown, &QToolButton::clicked, this, [this] { lylMoveDownProdClick(); });
     connect(imgDeletePoll, &QToolButton::clicked, this, [this] { lylDeleteProdClick(); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,8 +194,8 @@ void TQxDialogProducts2Letrix::FillCatalogList()
             continue;
         QString caption = topic->TopicName();
         const QString title = topic->TopicTextTitle();
-        if (!title.isEmpty() && topic->TopicTitle().compare(topic->TopicName(),
-                                                            Qt::CaseInsensitive) != 0)
+        if (!title.isEmpty() &&
+            topic->TopicTitle().compare(topic->TopicName(), Qt::CaseInsensitive) != 0)
             caption += u" ("_s + title + u')';
         cbxCatalogs->addItem(caption, QVariant::fromValue(static_cast<void *>(topic)));
     }
@@ -229,8 +228,7 @@ void TQxDialogProducts2Letrix::cbxCatalogsChange()
 
 TXMLTag *TQxDialogProducts2Letrix::RowItem(const QTreeWidgetItem *row) const
 {
-    return row ? static_cast<TXMLTag *>(row->data(kColRef, Qt::UserRole).value<void *>())
-               : nullptr;
+    return row ? static_cast<TXMLTag *>(row->data(kColRef, Qt::UserRole).value<void *>()) : nullptr;
 }
 
 void TQxDialogProducts2Letrix::lylAddProductsClick()

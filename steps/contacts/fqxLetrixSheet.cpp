@@ -1,8 +1,8 @@
 #include "steps/contacts/fqxLetrixSheet.h"
 
 #include "SharedUni/sNKProgramServices.h"
-#include "app/uqxDataModule.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxLetrixLinks.h"
 #include "model/uqxMainServices.h"
@@ -58,8 +58,7 @@ TQxLetrixSheet::TQxLetrixSheet(QWidget *parent, bool &updating)
     btnSubscribeForm = Button(this, u"btnSubscribeForm"_s, _("Subscribe form"));
     btnExportContactsToLetrix =
         Button(this, u"btnExportContactsToLetrix"_s, _("Export your contacts to Letrix"));
-    btnMailPromoteProducts =
-        Button(this, u"btnMailPromoteProducts"_s, _("Promote your products"));
+    btnMailPromoteProducts = Button(this, u"btnMailPromoteProducts"_s, _("Promote your products"));
 
     auto *layout = new QVBoxLayout(this);
     auto *urlRow = new QHBoxLayout;
@@ -68,14 +67,13 @@ TQxLetrixSheet::TQxLetrixSheet(QWidget *parent, bool &updating)
     urlRow->addWidget(sbtPasteLetrixURL);
     urlRow->addWidget(sbtDeleteLetrixUrl);
     layout->addLayout(urlRow);
-    for (QPushButton *button : {btnSubscribeForm, btnExportContactsToLetrix,
-                                btnMailPromoteProducts})
+    for (QPushButton *button :
+         {btnSubscribeForm, btnExportContactsToLetrix, btnMailPromoteProducts})
         layout->addWidget(button, 0, Qt::AlignLeft);
     layout->addStretch();
 
     connect(sbtPasteLetrixURL, &QToolButton::clicked, this, [this] { sbtPasteLetrixURLClick(); });
-    connect(sbtDeleteLetrixUrl, &QToolButton::clicked, this,
-            [this] { sbtDeleteLetrixUrlClick(); });
+    connect(sbtDeleteLetrixUrl, &QToolButton::clicked, this, [this] { sbtDeleteLetrixUrlClick(); });
     connect(btnSubscribeForm, &QPushButton::clicked, this, [this] { btnSubscribeFormClick(); });
     connect(btnMailPromoteProducts, &QPushButton::clicked, this,
             [this] { btnMailPromoteProductsClick(); });

@@ -512,10 +512,22 @@ bool TQxMainFrameEnd::tabPublishMainChanging()
     return false;
 }
 
-void TQxMainFrameEnd::sbtPasteLetrixURLClick() { tabLetrix->sbtPasteLetrixURLClick(); }
-void TQxMainFrameEnd::sbtDeleteLetrixUrlClick() { tabLetrix->sbtDeleteLetrixUrlClick(); }
-void TQxMainFrameEnd::btnSubscribeFormClick() { tabLetrix->btnSubscribeFormClick(); }
-void TQxMainFrameEnd::btnMailPromoteProductsClick() { tabLetrix->btnMailPromoteProductsClick(); }
+void TQxMainFrameEnd::sbtPasteLetrixURLClick()
+{
+    tabLetrix->sbtPasteLetrixURLClick();
+}
+void TQxMainFrameEnd::sbtDeleteLetrixUrlClick()
+{
+    tabLetrix->sbtDeleteLetrixUrlClick();
+}
+void TQxMainFrameEnd::btnSubscribeFormClick()
+{
+    tabLetrix->btnSubscribeFormClick();
+}
+void TQxMainFrameEnd::btnMailPromoteProductsClick()
+{
+    tabLetrix->btnMailPromoteProductsClick();
+}
 
 void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
 {

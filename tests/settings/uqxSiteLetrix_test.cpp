@@ -2,6 +2,7 @@
 // its pictures and texts come from, and the request with what becomes of the answer.
 #include "settings/uqxSiteLetrix.h"
 
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
@@ -15,13 +16,14 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QScopeGuard>
-#include <QHostAddress>
 #include <QTcpServer>
 
 #include <mutex>
@@ -45,8 +47,8 @@ QJsonObject Parsed(const QString &json)
 QString HomePage(const QString &type, const QString &title, const QString &paragraph)
 {
     return u"<topic uid=\"home\" type=\"%1\"><general><title>%2</title></general><data><items>"
-           "<item uid=\"i1\"><brickvals>%3</brickvals></item></items></data></topic>"_s
-        .arg(type, title, paragraph);
+           "<item uid=\"i1\"><brickvals>%3</brickvals></item></items></data></topic>"_s.arg(
+               type, title, paragraph);
 }
 
 class LetrixCampaignTest : public SiteTest
@@ -141,9 +143,10 @@ TEST_F(LetrixCampaignTest, PicturesComeFromTheThemeThenTheSiteThenNowhere)
                           QxElementRows::kRowFrame_BkgPicture, media);
         home->SetFaviconEx(picture(u"icon.png"_s));
         // A logo section without a background picture is not taken.
-        themeFile(*home, u"css.ini"_s, "[#logo]\r\nbackground=#fff\r\n\r\n[x]\r\nbackground=url(a.png)");
-        const QJsonObject message = Parsed(LetrixCampaignOf(*home, QString()).ToJSON())
-                                        ["messageData"_L1].toObject();
+        themeFile(*home, u"css.ini"_s,
+                  "[#logo]\r\nbackground=#fff\r\n\r\n[x]\r\nbackground=url(a.png)");
+        const QJsonObject message =
+            Parsed(LetrixCampaignOf(*home, QString()).ToJSON())["messageData"_L1].toObject();
         const QString hero = u"https://shop.test/"_s + home->ThemeMediaRelPath(media, 1600);
         EXPECT_FALSE(home->ThemeMediaRelPath(media, 1600).isEmpty());
         EXPECT_EQ(message["sections"_L1].toArray().at(0)["heroSrc"_L1].toString(), hero);
@@ -164,9 +167,11 @@ TEST_F(LetrixCampaignTest, PicturesComeFromTheThemeThenTheSiteThenNowhere)
         // Without a home-page title the slogan is the site's name.
         EXPECT_EQ(message["slogan"_L1].toString(), u"Caf\u00e9 'Lu' \\ Co"_s);
         // Neither hero nor rows: an empty array, not a stray comma.
-        EXPECT_EQ(Parsed(LetrixCampaignOf(*site, QString()).ToJSON())["messageData"_L1]
-                      ["sections"_L1].toArray().size(),
-                  0);
+        EXPECT_EQ(
+            Parsed(LetrixCampaignOf(*site, QString()).ToJSON())["messageData"_L1]["sections"_L1]
+                .toArray()
+                .size(),
+            0);
     }
 }
 
@@ -241,8 +246,20 @@ TEST_F(LetrixCampaignTest, PostedCampaignOpensTheAnswerOrShowsIt)
     main.messages.clear();
     CreateLetrixCampaign(*site, QString());
     ASSERT_EQ(main.messages.size(), 1);
-    EXPECT_TRUE(main.messages.at(0).startsWith(u"Error on request: \r\n"_s)) << main.messages.at(0).toStdString();
+    EXPECT_TRUE(main.messages.at(0).startsWith(u"Error on request: \r\n"_s))
+        << main.messages.at(0).toStdString();
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(LetrixCampaignRequest, ABoundedRequestGivesUpOnASilentService)
+{
+    TestHttpServer silent({}, TestHttpOptions{.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening());
+    QElapsedTimer clock;
+    clock.start();
+    const QString answer = HTTPPostJSON(silent.url(u"/api"_s), u"{}"_s, 300);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(answer.startsWith(u"Error on request: \r\n"_s)) << answer.toStdString();
 }
 
 } // namespace uqxSiteLetrix_test

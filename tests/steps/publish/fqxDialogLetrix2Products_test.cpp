@@ -36,15 +36,14 @@ QString Item(const QString &ref, const QString &title, const QString &price)
 {
     return u"<item uid=\"i-%1\"><shopinfo><reference>%1</reference><price>%3</price>"
            "<strikedprice>99</strikedprice></shopinfo><brickvals><brickval><title>%2</title>"
-           "</brickval></brickvals></item>"_s
-        .arg(ref, XmlText(title), price);
+           "</brickval></brickvals></item>"_s.arg(ref, XmlText(title), price);
 }
 
 QString Catalogue(const QString &uid, bool prices, const QStringList &items)
 {
     return u"<topic uid=\"%1\" type=\"catalogue\"><general><name>%1</name>"
-           "<useprice>%2</useprice></general><data><items>%3</items></data></topic>"_s
-        .arg(uid, prices ? u"1"_s : u"0"_s, items.join(QString()));
+           "<useprice>%2</useprice></general><data><items>%3</items></data></topic>"_s.arg(
+               uid, prices ? u"1"_s : u"0"_s, items.join(QString()));
 }
 
 QStringList Items(int count)
@@ -58,8 +57,7 @@ QStringList Items(int count)
 // The campaign's rows as the service reads them: the number of columns of each.
 QList<int> RowShape(const QString &sections)
 {
-    const QJsonArray rows =
-        QJsonDocument::fromJson((u'[' + sections + u']').toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson((u'[' + sections + u']').toUtf8()).array();
     QList<int> shape;
     for (const QJsonValue &row : rows)
         shape << int(row["columns"_L1].toArray().size());
@@ -96,12 +94,12 @@ protected:
     }
     void open(const QString &topics, bool published = true)
     {
-        site = openSite(u"<general><lcid>1033</lcid><title>Shop</title>%1</general>"
-                        "<host><remote_site>https://shop.test</remote_site></host>"
-                        "<topics>%2</topics>"_s.arg(
-                            published ? u"<lastpublicationdate>45000</lastpublicationdate>"_s
-                                      : QString(),
-                            topics));
+        site = openSite(
+            u"<general><lcid>1033</lcid><title>Shop</title>%1</general>"
+            "<host><remote_site>https://shop.test</remote_site></host>"
+            "<topics>%2</topics>"_s.arg(
+                published ? u"<lastpublicationdate>45000</lastpublicationdate>"_s : QString(),
+                topics));
         main.FCurrentSite = site.get();
     }
     QStringList records(const QString &topicUid, const QStringList &refs)
@@ -117,9 +115,9 @@ protected:
     {
         dialog.vstItems->clearSelection();
         for (int row : rows)
-            dialog.vstItems->selectionModel()->select(
-                dialog.vstItems->model()->index(row, 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            dialog.vstItems->selectionModel()->select(dialog.vstItems->model()->index(row, 0),
+                                                      QItemSelectionModel::Select |
+                                                          QItemSelectionModel::Rows);
         dialog.lylAddProducts->click();
     }
     std::unique_ptr<TQxSite> site;
@@ -137,8 +135,8 @@ TEST_F(LetrixProductsTest, RecordsOfOneToSevenProductsFillTheirLayout)
         {1, {1}}, {2, {2}}, {3, {3}}, {4, {2, 2}}, {5, {2, 2}}, {6, {2, 2, 2}}, {7, {2, 2, 2}},
     };
     open(Catalogue(u"cat"_s, true, Items(7)));
-    const QStringList all = records(u"cat"_s, {u"R1"_s, u"R2"_s, u"R3"_s, u"R4"_s, u"R5"_s,
-                                                u"R6"_s, u"R7"_s});
+    const QStringList all =
+        records(u"cat"_s, {u"R1"_s, u"R2"_s, u"R3"_s, u"R4"_s, u"R5"_s, u"R6"_s, u"R7"_s});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         const QString sections = LetrixProductSections(*site, all.mid(0, c.count));
@@ -169,8 +167,7 @@ TEST_F(LetrixProductsTest, PriceHeadingsTitlesAndRecordFields)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.ref).toStdString());
-        const QStringList list =
-            records(QString::fromUtf16(c.topic), {QString::fromUtf16(c.ref)});
+        const QStringList list = records(QString::fromUtf16(c.topic), {QString::fromUtf16(c.ref)});
         const QJsonObject column =
             QJsonDocument::fromJson(GetProductRowJSON(*site, list, 0).toUtf8()).object();
         QString expected = QString::fromUtf16(c.text);
@@ -194,9 +191,8 @@ TEST_F(LetrixProductsTest, PriceHeadingsTitlesAndRecordFields)
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(filePath(u"p.png"_s), "PNG"));
         TQxTopic *topic = site->GetTopicFromUID(u"cat"_s);
-        topic->BrickVal_AddPic(
-            topic->Item_GetBrickVals(topic->Item_FindByShopRef(u"Z"_s)).first(),
-            filePath(u"p.png"_s));
+        topic->BrickVal_AddPic(topic->Item_GetBrickVals(topic->Item_FindByShopRef(u"Z"_s)).first(),
+                               filePath(u"p.png"_s));
         const QStringList zero = records(u"cat"_s, {u"Z"_s});
         const TLetrixProduct p = TLetrixProduct::Parse(zero.at(0));
         ASSERT_FALSE(p.PicUID.isEmpty());
@@ -213,9 +209,8 @@ TEST_F(LetrixProductsTest, PriceHeadingsTitlesAndRecordFields)
 
 TEST_F(LetrixProductsTest, DialogAddsMovesDeletesAndSendsOnOK)
 {
-    TestHttpServer server([](const TestHttpRequest &) {
-        return TestHttpResponse::text("Campaign refused");
-    });
+    TestHttpServer server(
+        [](const TestHttpRequest &) { return TestHttpResponse::text("Campaign refused"); });
     ASSERT_TRUE(server.isListening());
     WriteBytes(main.dataDir + u"quorel13.ini"_s,
                "[Letrix]\r\nurl=" + server.url(u"/"_s).toUtf8() + "\r\n");
@@ -236,13 +231,16 @@ TEST_F(LetrixProductsTest, DialogAddsMovesDeletesAndSendsOnOK)
             lines << dialog.lbxSelectedProducts->item(i)->text();
         return lines;
     };
-    EXPECT_EQ(shown(), (QStringList{u"Product 3 (R3)"_s, u"Product 1 (R1)"_s, u"Product 2 (R2)"_s}));
+    EXPECT_EQ(shown(),
+              (QStringList{u"Product 3 (R3)"_s, u"Product 1 (R1)"_s, u"Product 2 (R2)"_s}));
     dialog.lbxSelectedProducts->setCurrentRow(0);
     dialog.imgPollChoiceMoveDown->click();
-    EXPECT_EQ(shown(), (QStringList{u"Product 1 (R1)"_s, u"Product 3 (R3)"_s, u"Product 2 (R2)"_s}));
+    EXPECT_EQ(shown(),
+              (QStringList{u"Product 1 (R1)"_s, u"Product 3 (R3)"_s, u"Product 2 (R2)"_s}));
     dialog.imgPollChoiceMoveUp->click();
     dialog.imgPollChoiceMoveUp->click(); // the first stays first
-    EXPECT_EQ(shown(), (QStringList{u"Product 3 (R3)"_s, u"Product 1 (R1)"_s, u"Product 2 (R2)"_s}));
+    EXPECT_EQ(shown(),
+              (QStringList{u"Product 3 (R3)"_s, u"Product 1 (R1)"_s, u"Product 2 (R2)"_s}));
     dialog.lbxSelectedProducts->setCurrentRow(2);
     dialog.imgDeletePoll->click();
     ASSERT_EQ(dialog.FProducts.size(), 2);
