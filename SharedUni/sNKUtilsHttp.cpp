@@ -657,7 +657,7 @@ QString HTTPGetResponseText(const QString &url, int timeoutMs)
     return response.statusLine;
 }
 
-QString HTTPPostJSON(const QString &url, const QString &json)
+QString HTTPPostJSON(const QString &url, const QString &json, int timeoutMs)
 {
     QString text = json;
     text.remove(QStringLiteral("\r\n")).remove(QLatin1Char('\t'));
@@ -668,6 +668,12 @@ QString HTTPPostJSON(const QString &url, const QString &json)
     request.headers = {"Content-Type: application/json", "Content-Encoding: utf-8",
                        // Sent at once: waiting for "100 Continue" only delays small bodies.
                        "Expect:"};
+    if (timeoutMs > 0) {
+        request.connectTimeoutMs = timeoutMs;
+        request.readTimeoutMs = timeoutMs;
+        request.wholeLimitMs = timeoutMs;
+        request.wholeLimitExact = true;
+    }
     const THttpResponse response = performRequest(request);
     if (response.succeeded())
         return decodeBody(response.body, response.contentType);

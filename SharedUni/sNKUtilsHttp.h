@@ -101,8 +101,9 @@ QString HTTPGetResponseText(const QString &url, int timeoutMs);
 
 // POSTs the JSON text, without its CR LF pairs and TABs, in UTF-8 as "application/json" and
 // returns the response body as text; on failure "Error on request: " + CR LF + the error's
-// message.
-QString HTTPPostJSON(const QString &url, const QString &json);
+// message. `timeoutMs` above 0 bounds the whole request, so that a silent service never holds
+// the user up longer.
+QString HTTPPostJSON(const QString &url, const QString &json, int timeoutMs = 0);
 
 // POSTs the fields URL-encoded in UTF-8 ("application/x-www-form-urlencoded", in their order)
 // and gives the answer as HTTPGetAnswer does. `timeoutMs` above 0 bounds the whole request, so

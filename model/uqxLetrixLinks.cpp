@@ -32,9 +32,14 @@ QString LetrixSubscribeAddress()
     return IsOpenableLetrixAddress(address) ? address : fallback;
 }
 
-bool GetLetrixSubscribeURL(const QString &text)
+bool IsLetrixSubscribeURL(const QString &text)
 {
     return !text.isEmpty() && text.startsWith(LetrixSubscribeAddress(), Qt::CaseSensitive);
+}
+
+bool GetLetrixSubscribeURL(const QString &text)
+{
+    return IsLetrixSubscribeURL(text);
 }
 
 QString CleanLetrixLink(const QString &pasted)

@@ -17,6 +17,8 @@ QString GetLetrixBaseURL(const QString &key, const QString &defaultAddress,
 // that is not an https address is not taken: a link checked against it would lead elsewhere.
 QString LetrixSubscribeAddress();
 // True when the text is not empty and begins, in this letter case, with the subscribe address.
+bool IsLetrixSubscribeURL(const QString &text);
+// The same check under the name the mailing-list dialog knows it by.
 bool GetLetrixSubscribeURL(const QString &text);
 // A link as pasted: without its TABs and line breaks, trimmed.
 QString CleanLetrixLink(const QString &pasted);

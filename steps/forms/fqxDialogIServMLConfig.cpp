@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -106,7 +107,7 @@ TQxDialogIServMLConfig::TQxDialogIServMLConfig(QWidget *AOwner, TQxSite &site)
     pgcMain->addTab(tsUnsubLink, _("Unsubscribe link"));
 
     // The service.
-    auto *grpService = new QGroupBox(tsSubscribeForm);
+    grpService = Named(new QGroupBox(tsSubscribeForm), u"grpService"_s);
     lblService = Named(new QLabel(_("Which subscribing service do you want to use ?"), grpService),
                        u"lblService"_s);
     rbtISMailing = Named(new QRadioButton(_("Mailing list") + u" (i-service)"_s, grpService),
@@ -328,6 +329,15 @@ void TQxDialogIServMLConfig::UpdateConsent()
     const bool consent = chkPrivacyUsed->isEnabled() && chkPrivacyUsed->isChecked();
     grpPrivacy->setEnabled(consent);
     chkUserConf->setEnabled(consent && !mmoMailMsg->toPlainText().isEmpty());
+}
+
+void TQxDialogIServMLConfig::ShowSubscribeFormOnly()
+{
+    // Everything above the form's heading goes: the dialog is shorter by that much.
+    const int above = grpService->sizeHint().height() + pgcMain->tabBar()->sizeHint().height() + 14;
+    grpService->hide();
+    pgcMain->tabBar()->hide();
+    resize(width(), qMax(minimumHeight(), height() - above));
 }
 
 void TQxDialogIServMLConfig::cbxMailDisplayChange()

@@ -32,6 +32,7 @@ public:
 
     QTabWidget *pgcMain;
     QWidget *tsSubscribeForm, *tsConfirm, *tsUnsubLink;
+    QGroupBox *grpService;
     QLabel *lblService;
     QRadioButton *rbtISMailing, *rbtLetrixMailing;
     QLineEdit *edtLetrixURL;
@@ -59,6 +60,8 @@ public:
     void cbxMailDisplayChange();
     void btnPasteLetrixURLClick();
     void btnOKClick();
+    // Only the subscribe form's settings: for a caller where the service is chosen already.
+    void ShowSubscribeFormOnly();
 
 private:
     void Load();

@@ -19,6 +19,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "steps/contacts/fqxContactsPage.h"
+#include "steps/contacts/fqxLetrixSheet.h"
 #include "steps/forms/fqxDialogISAdminLogin.h"
 #include "steps/publish/fqxDeadLinksPage.h"
 #include "steps/publish/fqxOptimizerPage.h"
@@ -264,6 +265,10 @@ void TQxMainFrameEnd::BuildPages()
     tabNotify->layout()->addWidget(pgcNotify);
     FContactsPage = new TQxContactsPage(pgcNotify);
     AddNotifySheet(FContactsPage, _(" Zanvo  "));
+    // The mailing service's sheet comes first.
+    tabLetrix = new TQxLetrixSheet(pgcNotify, FUpdating);
+    AddNotifySheet(tabLetrix, _(" Letrix  "), 0);
+    pgcNotify->setCurrentIndex(0);
     BuildOptimizerPages();
 
     auto *layout = new QVBoxLayout(tabPublish);
@@ -603,6 +608,7 @@ void TQxMainFrameEnd::OnActivate(bool bActivate, int Tag)
         FOptimizer->LoadFilters();
         RefreshOptimizerChecks(true);
         FPerformancePage->Load();
+        tabLetrix->Load(*QxMainServices().FCurrentSite);
     }
     FUpdating = false;
     // The page asked for and a result kept for this visit hold on every entry, also on one that
@@ -653,6 +659,23 @@ bool TQxMainFrameEnd::tabPublishMainChanging()
         return true;
     QApplication::beep();
     return false;
+}
+
+void TQxMainFrameEnd::sbtPasteLetrixURLClick()
+{
+    tabLetrix->sbtPasteLetrixURLClick();
+}
+void TQxMainFrameEnd::sbtDeleteLetrixUrlClick()
+{
+    tabLetrix->sbtDeleteLetrixUrlClick();
+}
+void TQxMainFrameEnd::btnSubscribeFormClick()
+{
+    tabLetrix->btnSubscribeFormClick();
+}
+void TQxMainFrameEnd::btnMailPromoteProductsClick()
+{
+    tabLetrix->btnMailPromoteProductsClick();
 }
 
 void TQxMainFrameEnd::OnSubMenuClick(QObject *Sender)
@@ -1045,6 +1068,7 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     lblPublishTotal->setText(_("Publishing your site..."));
     pgbPublishTotal->setVisible(false);
     pnlSubmitSitemap->setVisible(false);
+    pnlLetrixPromoteProductsAfterPublish->setVisible(false);
     {
         QString bing = btnSubmitToGoogle->text();
         if (const qsizetype at = bing.indexOf(u"Google"_s); at >= 0)
@@ -1203,6 +1227,7 @@ bool TQxMainFrameEnd::DoPublish(QObject *Sender)
     if (!gbxErrorAdvices->isVisibleTo(cpnlPublishEnd)) {
         pnlSubmitSitemap->setVisible(true);
         pnlSubmitSitemap->setEnabled(site->UseSitemap());
+        pnlLetrixPromoteProductsAfterPublish->setVisible(site->GetCatalogsCount(false, true) > 0);
     }
     return finish();
 }

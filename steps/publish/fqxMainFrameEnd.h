@@ -27,6 +27,7 @@ class QTimer;
 class QVBoxLayout;
 class QToolButton;
 class TShape;
+class TQxLetrixSheet;
 class TQxQRCodePanel;
 class QTabWidget;
 class TQxContactsPage;
@@ -100,6 +101,11 @@ public:
     std::function<QString(const QString &caption)> FChooseFolder;
     TQxDeadLinksPage *FDeadLinksPage = nullptr;
     TQxPerformancePage *FPerformancePage = nullptr;
+    // The Letrix sheet of the notify page.
+    void sbtPasteLetrixURLClick();
+    void sbtDeleteLetrixUrlClick();
+    void btnSubscribeFormClick();
+    void btnMailPromoteProductsClick();
 
     // The publication target is set: a host name, or the FTP address for a host typed by hand.
     static bool IsPublishHostDefined(const TQxSite &site);
@@ -195,6 +201,7 @@ public:
     QStackedWidget *tabPublishMain = nullptr;
     QWidget *tabPublish = nullptr, *tabLocalCopy = nullptr, *tabPerformances = nullptr,
             *tabOptimizationTools = nullptr, *tabNotify = nullptr;
+    TQxLetrixSheet *tabLetrix = nullptr;
     QStackedWidget *CardPanelPublish = nullptr;
     QWidget *cpnlPublishHost = nullptr, *cpnlPublishDetails = nullptr, *cpnlPublishEnd = nullptr,
             *cpnlPublishNoHost = nullptr;
@@ -223,6 +230,7 @@ public:
     QLabel *Label4 = nullptr, *Label5 = nullptr;
     // Sitemap panel of the end card.
     QWidget *pnlSubmitSitemap = nullptr;
+    QWidget *pnlLetrixPromoteProductsAfterPublish = nullptr;
     QLabel *Label6 = nullptr;
     QPushButton *btnSubmitToGoogle = nullptr, *btnSubmitToBing = nullptr;
     // Details card.

@@ -583,6 +583,21 @@ void TQxMainFrameEnd::BuildSitemapPanel(QVBoxLayout *into)
     btnSubmitToBing->setText(bing);
     pnlSubmitSitemap->setVisible(false);
     into->addWidget(pnlSubmitSitemap);
+
+    // A shop that has just been published may tell its contacts about its products.
+    pnlLetrixPromoteProductsAfterPublish = new QWidget(cpnlPublishEnd);
+    pnlLetrixPromoteProductsAfterPublish->setObjectName(u"pnlLetrixPromoteProductsAfterPublish"_s);
+    auto *promote = new QHBoxLayout(pnlLetrixPromoteProductsAfterPublish);
+    promote->addStretch();
+    auto *promoteButton = new QPushButton(_("Promote your products"),
+                                          pnlLetrixPromoteProductsAfterPublish);
+    promoteButton->setObjectName(u"btnMailPromoteProductsAfterPublish"_s);
+    connect(promoteButton, &QPushButton::clicked, this,
+            [this] { btnMailPromoteProductsClick(); });
+    promote->addWidget(promoteButton);
+    promote->addStretch();
+    pnlLetrixPromoteProductsAfterPublish->setVisible(false);
+    into->addWidget(pnlLetrixPromoteProductsAfterPublish);
 }
 
 void TQxMainFrameEnd::btnSubmitToBingClick(QObject *Sender)

@@ -33,7 +33,9 @@ TEST_F(LetrixLinksTest, LanguageGoesFirstInThePathButNotIntoTheBareAddress)
 {
     writeMakerSettings(
         "[Letrix]\r\nlist=https://app.letrix.test/lists?x=1\r\n"
-        "bare=https://app.letrix.test/\r\nport=https://app.letrix.test:8443/a/b\r\n");
+        "bare=https://app.letrix.test/\r\nport=https://app.letrix.test:8443/a/b\r\n"
+        "home=https://www.letrix.com/\r\nnoslash=app.letrix.test\r\n"
+        "nopath=https://app.letrix.test\r\n");
     const struct
     {
         const char *key, *language, *expected;
@@ -43,6 +45,11 @@ TEST_F(LetrixLinksTest, LanguageGoesFirstInThePathButNotIntoTheBareAddress)
         {"bare", "fr", "https://app.letrix.test/"},
         {"port", "de", "https://app.letrix.test:8443/de/a/b"},
         {"missing", "fr", "https://www.letrix.com/"},
+        {"home", "fr", "https://www.letrix.com/"},
+        // Without a host followed by a path there is no place for the language: the entry stays
+        // as the maker wrote it rather than becoming an address without a host.
+        {"noslash", "fr", "app.letrix.test"},
+        {"nopath", "fr", "https://app.letrix.test"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
@@ -70,7 +77,7 @@ TEST_F(LetrixLinksTest, SubscribeLinksMustBeginWithTheHttpsSubscribeAddress)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
-        EXPECT_EQ(GetLetrixSubscribeURL(QString::fromUtf8(c.link)), c.valid);
+        EXPECT_EQ(IsLetrixSubscribeURL(QString::fromUtf8(c.link)), c.valid);
     }
     // The maker's own address is taken when it is https, and only then.
     writeMakerSettings("[Letrix]\r\nsubscribe=https://lx.test/s?\r\n");

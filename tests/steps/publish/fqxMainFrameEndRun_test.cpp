@@ -206,6 +206,9 @@ TEST_F(PublishRunTest, SuccessSendsThePublishFolderAndShowsTheTitleWithItsTime)
         << title.toStdString();
     EXPECT_TRUE(frame->lylBrowse->isVisibleTo(frame));
     EXPECT_FALSE(frame->gbxErrorAdvices->isVisibleTo(frame));
+    // A site without a catalogue has no products to promote.
+    EXPECT_TRUE(frame->pnlSubmitSitemap->isVisibleTo(frame));
+    EXPECT_FALSE(frame->pnlLetrixPromoteProductsAfterPublish->isVisibleTo(frame));
     EXPECT_TRUE(succeeded());
     EXPECT_FALSE(QxMainServices().FPublishing);
     EXPECT_EQ(criteria, QStringList{u"size"_s});
