@@ -16,6 +16,8 @@
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
