@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -266,15 +267,21 @@ void TQxDialogEmailAccount::chkOAuth2Click()
                       0);
         return;
     }
-    const int panel = pnlAuth->sizeHint().height();
     if (chkOAuth2->isChecked()) {
         if (pnlAuth->isHidden()) {
+            FHeightWithoutAuth = height();
+            const int panel = pnlAuth->sizeHint().height();
             pnlAuth->show();
-            resize(width(), height() + panel);
+            resize(width(), FHeightWithoutAuth + panel);
         }
     } else if (!pnlAuth->isHidden()) {
         pnlAuth->hide();
-        resize(width(), std::max(height() - panel, minimumSizeHint().height()));
+        // The layout only lets the dialog shrink once the hidden panel left it.
+        for (QLayout *column : {pnlConfig->layout(), layout()}) {
+            column->invalidate();
+            column->activate();
+        }
+        resize(width(), FHeightWithoutAuth > 0 ? FHeightWithoutAuth : sizeHint().height());
     }
 }
 

@@ -93,4 +93,5 @@ private:
 
     TSeams FSeams;
     bool FUpdating = false;
+    int FHeightWithoutAuth = 0;
 };

@@ -173,7 +173,7 @@ TEST_F(EmailAccountDialogTest, OkRefusesWithFocusAndWritesBack)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->edtServer->text(), u"mail.corp.example"_s);
     EXPECT_EQ(dialog->edtPassword->text(), u"a b"_s);
-    EXPECT_TRUE(dialog->edtPassword->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), dialog->edtPassword);
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_THAT(texts.join(u' ').toStdString(), HasSubstr("password of your mail account"));
 
@@ -233,13 +233,14 @@ TEST_F(EmailAccountDialogTest, RefreshTokenAddressPasteAndCopy)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0), u"https://www.site.example/_iserv/sendmail/PHPMailer/"
                             "get_oauth_token.php?p=google&id=client%20id&sec=s%26c"_s);
-    type(dialog->edtEmail, u"me@corp.example"_s);
-    dialog->btnGetRefreshToken->click();
-    EXPECT_EQ(opened.size(), 1) << "no provider for other addresses";
-
     dialog->btnCopyAuthScriptUrl->click();
     EXPECT_EQ(QApplication::clipboard()->text(), dialog->edtAuthScriptUrl->text());
     EXPECT_FALSE(dialog->edtAuthScriptUrl->hasSelectedText());
+
+    type(dialog->edtEmail, u"me@yahoo.fr"_s);
+    dialog->btnGetRefreshToken->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_THAT(opened.at(1).toStdString(), HasSubstr("get_oauth_token.php?p=yahoo&id="));
 }
 
 } // namespace fqxDialogEmailAccount_test

@@ -93,9 +93,10 @@ protected:
         });
     }
     // A server typed by hand, through both checks, to page 4 with the site's address.
-    void toPageFour(const TransferHostBase &host, QRadioButton *protocol, const QString &siteAddress)
+    void toPageFour(const TransferHostBase &host, const QString &siteAddress)
     {
         open();
+        QRadioButton *protocol = wizard->chkFTP;
         wizard->rbtHostManual->click();
         type(wizard->edtFTPServer, u"127.0.0.1:"_s + QString::number(host.port()));
         protocol->click();
@@ -117,11 +118,13 @@ protected:
     }
     // Runs the test through its button; the sender question of the host's mail function is
     // answered Yes (the loopback site has no mail domain).
-    void runTest(const QString &address, bool senderQuestion = true)
+    void runTest(const QString &address, bool senderQuestion = true, int thenAnswer = 0)
     {
         type(wizard->edtEMail, address);
         if (senderQuestion)
             answer(mrYes);
+        if (thenAnswer)
+            answer(thenAnswer);
         wizard->btnPHPTest->click();
     }
     QString workFolder(const QString &name)
@@ -157,9 +160,10 @@ TEST_F(HostPHPTest, PassedTestMailsTheCodeAndTheAnswerDecides)
     if (!host.ok())
         GTEST_SKIP() << host.skipReason().toStdString();
     const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
     PhpServer php(www, workFolder(u"php"_s));
     ASSERT_TRUE(php.start()) << php.errorString().toStdString();
-    toPageFour(host, wizard->chkFTP, u"127.0.0.1:"_s + QString::number(php.port()));
+    toPageFour(host, u"127.0.0.1:"_s + QString::number(php.port()));
 
     runTest(u" Me@Mail.Example "_s);
     ASSERT_EQ(testPage(), wizard->tabCheckMail)
@@ -212,6 +216,7 @@ TEST_F(HostPHPTest, MailFailuresAndPhpErrorsArePartialPasses)
     if (!host.ok())
         GTEST_SKIP() << host.skipReason().toStdString();
     const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
     const struct
     {
         const char *ini;
@@ -228,9 +233,8 @@ TEST_F(HostPHPTest, MailFailuresAndPhpErrorsArePartialPasses)
         php.addIni(QString::fromUtf8(c.ini));
         ASSERT_TRUE(php.start()) << php.errorString().toStdString();
         texts.clear();
-        toPageFour(host, wizard->chkFTP, u"127.0.0.1:"_s + QString::number(php.port()));
-        answer(mrOK); // the mail error
-        runTest(u"me@mail.example"_s);
+        toPageFour(host, u"127.0.0.1:"_s + QString::number(php.port()));
+        runTest(u"me@mail.example"_s, true, mrOK); // then the mail error
         EXPECT_EQ(testPage(), wizard->tabKO) << wizard->lylError->text().toStdString();
         EXPECT_EQ(wizard->FIServStatus, issActivatedWithNoMail);
         EXPECT_THAT(wizard->lylIServStatus->Text().toStdString(),
@@ -248,6 +252,7 @@ TEST_F(HostPHPTest, SourceServedOrWrongAddressFails)
     if (!host.ok())
         GTEST_SKIP() << host.skipReason().toStdString();
     const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
     // A host that does not run PHP hands out the script as text.
     TestHttpServer plain([&www](const TestHttpRequest &request) {
         QFile file(www + QString::fromUtf8(request.path));
@@ -256,7 +261,7 @@ TEST_F(HostPHPTest, SourceServedOrWrongAddressFails)
         return TestHttpResponse::text(file.readAll());
     });
     ASSERT_TRUE(plain.isListening());
-    toPageFour(host, wizard->chkFTP, u"127.0.0.1:"_s + QString::number(plain.port()));
+    toPageFour(host, u"127.0.0.1:"_s + QString::number(plain.port()));
     runTest(u"me@mail.example"_s);
     EXPECT_EQ(testPage(), wizard->tabKO);
     EXPECT_EQ(wizard->FIServStatus, issNeverActivated);
@@ -317,11 +322,12 @@ TEST_F(HostPHPTest, SftpPresetUploadsOverItsOwnProtocol)
     if (!host.ok())
         GTEST_SKIP() << host.skipReason().toStdString();
     const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
     PhpServer php(www, workFolder(u"php"_s));
     ASSERT_TRUE(php.start()) << php.errorString().toStdString();
     WriteBytes(main.dataDir + u"hosts13.ini"_s,
                "[SftpCo]\r\nFTP=127.0.0.1:" + QByteArray::number(host.port()) +
-                   "\r\nFTPMODE=2\r\nLOGIN=[ID]\r\nSITE=127.0.0.1:" +
+                   "\r\nFTPMODE=sftp\r\nLOGIN=[ID]\r\nSITE=127.0.0.1:" +
                    QByteArray::number(php.port()) + "\r\n");
     open();
     ASSERT_TRUE(wizard->rbtHostPreset->isChecked());
@@ -335,7 +341,9 @@ TEST_F(HostPHPTest, SftpPresetUploadsOverItsOwnProtocol)
     wizard->rbtRemoteManual->click();
     wizard->cbxRemoteDir->setEditText(u"www"_s);
     next();
-    ASSERT_EQ(page(), wizard->tabWebURL);
+    ASSERT_EQ(page(), wizard->tabWebURL) << page()->objectName().toStdString() << " "
+                                         << wizard->mmoFTPReport->toPlainText().toStdString()
+                                         << texts.join(u' ').toStdString();
     wizard->cbxSSL->setCurrentIndex(0);
     wizard->pgcIservCap->show();
     runTest(u"me@mail.example"_s);
@@ -352,13 +360,14 @@ TEST_F(HostPHPTest, SmtpPasswordReachesNoFile)
     if (!host.ok())
         GTEST_SKIP() << host.skipReason().toStdString();
     const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
     PhpServer php(www, workFolder(u"php"_s));
     ASSERT_TRUE(php.start()) << php.errorString().toStdString();
     // An SMTP server that is not there: the mail fails after the password went into the script.
     TQxEmailAccount(u"me@mail.example"_s, kSmtpPassword, u"127.0.0.1"_s,
                     QString::number(FreeLoopbackPort()))
         .Save(true);
-    toPageFour(host, wizard->chkFTP, u"127.0.0.1:"_s + QString::number(php.port()));
+    toPageFour(host, u"127.0.0.1:"_s + QString::number(php.port()));
     ASSERT_EQ(wizard->cbxEmailAccount->currentText(), u"me@mail.example"_s);
     answer(mrOK); // the mail error
     runTest(u"to@mail.example"_s, false);

@@ -76,6 +76,8 @@ function znv_check_send( $account, $to, $subject, $body ) {
 	znv_check_remove( $folder );
 	if( !@mkdir( $folder . '/_iserv/common', 0700, true ) )
 		return 'the mail library cannot be unpacked here';
+	// A fatal error in the library ends the script early: the copy goes all the same.
+	register_shutdown_function( 'znv_check_remove', $folder );
 	$reason = znv_check_unpack( __DIR__ . '/sendmail.lib', $folder );
 	if( $reason === '' ) {
 		// The library reads the sending account from the site's configuration: this run's
