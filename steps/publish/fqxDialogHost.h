@@ -118,6 +118,8 @@ public:
     QStringList FTrusted;
     QString FTrustServer;
     int FErrorReturnPage = 0;
+    // The bound of each request of the PHP test and of the OAuth2 script probe.
+    int FRequestTimeoutMs = 30000;
 
     // Handlers
     void btnNextClick();

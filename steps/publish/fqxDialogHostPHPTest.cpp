@@ -51,8 +51,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTestCRLF = u"\r\n"_s;
-// The host is asked once per request; a silent one must not hold the wizard up.
-constexpr int kRequestTimeoutMs = 30000;
 constexpr qint64 kAnswerMaxBytes = 4 * 1024 * 1024;
 const QString kOAuthScript = u"_iserv/sendmail/PHPMailer/get_oauth_token.php"_s;
 
@@ -71,10 +69,11 @@ QString WithoutSecrets(QString text, const QStringList &secrets)
     return text;
 }
 
-// The answer of a GET within the wizard's bound: the page whatever its status, else the reason.
-QString GetAnswer(const QString &url)
+// The answer of a GET within the bound (a silent host must not hold the wizard up): the page
+// whatever its status, else the reason.
+QString GetAnswer(const QString &url, int timeoutMs)
 {
-    const THTTPAnswer answer = HTTPGetAnswer(url, kRequestTimeoutMs, {}, kAnswerMaxBytes);
+    const THTTPAnswer answer = HTTPGetAnswer(url, timeoutMs, {}, kAnswerMaxBytes);
     if (answer.status != 0 && !answer.body.isEmpty())
         return answer.body;
     return answer.error.isEmpty() ? answer.body : answer.error;
@@ -280,11 +279,11 @@ void TQxDialogHost::btnPHPTestClick()
             throw std::runtime_error(put.trimmed().toStdString());
         }
         Paint(lblRun, _("Running script..."));
-        answer = GetAnswer(testURL + scriptName);
+        answer = GetAnswer(testURL + scriptName, FRequestTimeoutMs);
         // The script leaves the host's PHP information behind; it is read before the clean-up
         // removes it.
         const THTTPAnswer info = HTTPGetAnswer(testURL + u"_iserv/phpinfo.log"_s,
-                                               kRequestTimeoutMs, {}, kAnswerMaxBytes);
+                                               FRequestTimeoutMs, {}, kAnswerMaxBytes);
         if (info.succeeded())
             phpInfo = info.body;
         Paint(lblRun, _("Cleaning..."));
@@ -486,7 +485,7 @@ void TQxDialogHost::btnEditEmailAccountClick(QObject *Sender)
     {
         TNKWaitCursor wait;
         const QString site = SiteAddressForScripts();
-        const QString probe = site.isEmpty() ? QString() : GetAnswer(site + kOAuthScript);
+        const QString probe = site.isEmpty() ? QString() : GetAnswer(site + kOAuthScript, FRequestTimeoutMs);
         if (!probe.contains(u"value=\"Google\" id=\"providerGoogle\""_s))
             dialog.chkOAuth2->setToolTip(
                 _("The OAuth2 script (get_oauth_token.php) does not seem to be present on your "

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,6 +494,35 @@ TEST_F(HostPHPTest, AddEditAndDeleteAccounts)
     EXPECT_EQ(wizard->cbxEmailAccount->count(), 1);
     EXPECT_EQ(wizard->cbxEmailAccount->currentIndex(), 0);
     EXPECT_EQ(TQxEmailAccount::GetDefaultUserName(), QString());
+}
+
+TEST_F(HostPHPTest, SilentHostsAreBounded)
+{
+    FtpHost host(filePath(u"host"_s), FtpHost::Tls::Allowed);
+    if (!host.ok())
+        GTEST_SKIP() << host.skipReason().toStdString();
+    const QString www = host.makeFolder(u"www"_s);
+    host.makeFolder(u"www/_iserv"_s);
+    TestHttpServer silent([](const TestHttpRequest &) {
+        TestHttpResponse response = TestHttpResponse::text("late");
+        response.delayMs = 8000;
+        return response;
+    });
+    ASSERT_TRUE(silent.isListening());
+    toPageFour(host, u"127.0.0.1:"_s + QString::number(silent.port()));
+    wizard->FRequestTimeoutMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    runTest(u"me@mail.example"_s);
+    EXPECT_EQ(testPage(), wizard->tabKO);
+    EXPECT_EQ(wizard->FIServStatus, issNeverActivated);
+    expectHostClean(www);
+
+    // The OAuth2 script probe before the account dialog, too.
+    wizard->rbtHostManual->click();
+    QueueModalAnswer(mrCancel);
+    wizard->btnAddEmailAccount->click();
+    EXPECT_LT(clock.elapsed(), 6000);
 }
 
 } // namespace fqxDialogHostPHPTest_test
