@@ -133,6 +133,8 @@ TQxDialogEmailAccount::TQxDialogEmailAccount(QWidget *AOwner, TSeams seams)
                                    const QString &hint) {
         auto *button = Named(new QToolButton(parent), name);
         button->setIcon(ProgramIcon(icon));
+        // The caption shows when the icon is missing.
+        button->setText(hint);
         button->setToolTip(hint);
         button->setAutoRaise(true);
         return button;

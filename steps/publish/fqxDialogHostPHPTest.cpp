@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -79,6 +80,15 @@ QString GetAnswer(const QString &url, int timeoutMs)
     return answer.error.isEmpty() ? answer.body : answer.error;
 }
 
+// The test's texts use the colour tags of the wizard's status label; the plain labels of the
+// test pages take them as styled spans.
+QString LabelMarkup(QString text)
+{
+    static const QRegularExpression colour(u"<fc:(#[0-9A-Fa-f]{6})>"_s);
+    text.replace(colour, u"<span style=\"color:\\1\">"_s);
+    return text.replace(u"</fc>"_s, u"</span>"_s);
+}
+
 void Paint(QLabel *label, const QString &text)
 {
     label->setText(text);
@@ -107,11 +117,15 @@ void TQxDialogHost::CreatePHPTestControls()
         button->setAutoRaise(true);
         return button;
     };
+    // The captions show when an icon is missing, and name the buttons for screen readers.
     btnAddEmailAccount = iconButton(u"btnAddEmailAccount"_s, u"plus-circle"_s);
+    btnAddEmailAccount->setText(_("Add"));
     btnAddEmailAccount->setToolTip(_("Add"));
     btnEditEmailAccount = iconButton(u"btnEditEmailAccount"_s, u"pencil-outline"_s);
+    btnEditEmailAccount->setText(_("Edit"));
     btnEditEmailAccount->setToolTip(_("Edit"));
     btnDeleteEmailAccount = iconButton(u"btnDeleteEmailAccount"_s, u"trash-can-outline"_s);
+    btnDeleteEmailAccount->setText(_("Delete"));
     btnDeleteEmailAccount->setToolTip(_("Delete"));
     lylTestEmail = Named(new QLabel(pnlStartTest), u"lylTestEmail"_s);
     edtEMail = Named(new QLineEdit(pnlStartTest), u"edtEMail"_s);
@@ -320,7 +334,7 @@ void TQxDialogHost::btnPHPTestClick()
         output << u"ERROR: "_s + message;
         QApplication::beep();
         lylIServStatus->SetText(PHPTestErrorStatus());
-        lylError->setText(PHPTestErrorText(WithoutSecrets(message, secrets)));
+        lylError->setText(LabelMarkup(PHPTestErrorText(WithoutSecrets(message, secrets))));
         pgcIservCap->setCurrentWidget(tabKO);
         FIServStatus = issNeverActivated;
     }
@@ -337,14 +351,14 @@ void TQxDialogHost::btnPHPTestClick()
     case TPHPTestOutcome::NoPHP:
         lylIServStatus->SetText(result.statusText);
         QApplication::beep();
-        lylError->setText(result.errorText);
+        lylError->setText(LabelMarkup(result.errorText));
         pgcIservCap->setCurrentWidget(tabKO);
         return;
     case TPHPTestOutcome::MailFailed:
         FIServStatus = result.status;
         lylIServStatus->SetText(result.statusText);
         QApplication::beep();
-        lylError->setText(result.errorText);
+        lylError->setText(LabelMarkup(result.errorText));
         pgcIservCap->setCurrentWidget(tabKO);
         if (!result.mailError.isEmpty())
             ShowMessageEx(mtWarning, WithoutSecrets(result.mailError, secrets), 0);
@@ -385,12 +399,12 @@ void TQxDialogHost::rbtNoMailReceivedClick(QRadioButton *Sender)
         MailConfirmation(received, cbxEmailAccount->currentIndex() < 1, FMsg);
     FIServStatus = result.status;
     if (result.okPage) {
-        lylOK->setText(result.pageText);
+        lylOK->setText(LabelMarkup(result.pageText));
         pgcIservCap->setCurrentWidget(tabOK);
         RefreshPHPTestPage();
     } else {
         lylIServStatus->SetText(result.statusText);
-        lylError->setText(result.pageText);
+        lylError->setText(LabelMarkup(result.pageText));
         pgcIservCap->setCurrentWidget(tabKO);
     }
 }
