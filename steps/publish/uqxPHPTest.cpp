@@ -216,8 +216,10 @@ TPHPTestEvaluation EvaluatePHPTestAnswer(const TPHPTestAnswerInput &in, const TH
     const bool fromScript =
         QString(answer).remove(kPHPCheckCRLF).contains(QStringView(kPHPTestTitle));
 
+    // A served source is no PHP error, whatever words its code or comments hold.
+    const bool source = answer.contains(u"<?php"_s);
     // A PHP error ends the page early: what it says is the reason the mail did not leave.
-    const QString lower = answer.toLower();
+    const QString lower = source ? QString() : answer.toLower();
     if (const qsizetype fatal = lower.indexOf(u"fatal error"_s); fatal >= 0) {
         answer = u"MAILFAILED "_s + StripHTMLTags(answer.mid(fatal), false);
         result.logText = answer;
@@ -240,7 +242,7 @@ TPHPTestEvaluation EvaluatePHPTestAnswer(const TPHPTestAnswerInput &in, const TH
         return result;
     }
 
-    if (answer.contains(u"<?php"_s)) {
+    if (source) {
         result.outcome = TPHPTestOutcome::NoPHP;
         result.statusText = u"<br><b>"_s + _("PHP test failed") + u"</b>"_s;
         result.errorText = _("<b>Sorry</b> : PHP content does not appear to be supported on your "

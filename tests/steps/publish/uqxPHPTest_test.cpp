@@ -115,9 +115,10 @@ TEST(PHPTestVersions, StatusTextColourAndVersionPart)
 
 TEST(PHPTestAnswer, CannedAnswers)
 {
-    // The host served the source, title and all.
-    const TPHPTestEvaluation source =
-        Evaluate(u"<?php\r\n$x = 1;\r\n?>\r\n"_s + kTitle + u"PHP does not appear"_s);
+    // The host served the source, title and all; the words of its comments are no PHP error.
+    const TPHPTestEvaluation source = Evaluate(
+        u"<?php\r\n// After a fatal error or a warning\r\n$x = 'MAILFAILED';\r\n?>\r\n"_s +
+        kTitle + u"PHP does not appear"_s);
     EXPECT_EQ(source.outcome, TPHPTestOutcome::NoPHP);
     EXPECT_EQ(source.status, issNeverActivated);
     EXPECT_THAT(source.statusText.toStdString(), HasSubstr("PHP test failed"));
