@@ -140,8 +140,7 @@ TQxDialogEmailAccount::TQxDialogEmailAccount(QWidget *AOwner, TSeams seams)
         return button;
     };
     edtClientID = Named(new QLineEdit(pnlAuth), u"edtClientID"_s);
-    btnPasteClientID =
-        toolButton(pnlAuth, u"btnPasteClientID"_s, u"content-paste"_s, _("Paste"));
+    btnPasteClientID = toolButton(pnlAuth, u"btnPasteClientID"_s, u"content-paste"_s, _("Paste"));
     edtClientSecret = Named(new QLineEdit(pnlAuth), u"edtClientSecret"_s);
     btnPasteClientSecret =
         toolButton(pnlAuth, u"btnPasteClientSecret"_s, u"content-paste"_s, _("Paste"));
@@ -204,8 +203,7 @@ TQxDialogEmailAccount::TQxDialogEmailAccount(QWidget *AOwner, TSeams seams)
             [this] { btnPasteClientSecretClick(); });
     connect(btnCopyAuthScriptUrl, &QToolButton::clicked, this,
             [this] { btnCopyAuthScriptUrlClick(); });
-    connect(btnGetRefreshToken, &QToolButton::clicked, this,
-            [this] { btnGetRefreshTokenClick(); });
+    connect(btnGetRefreshToken, &QToolButton::clicked, this, [this] { btnGetRefreshTokenClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();
@@ -318,8 +316,7 @@ void TQxDialogEmailAccount::btnCopyAuthScriptUrlClick()
 
 void TQxDialogEmailAccount::btnGetRefreshTokenClick()
 {
-    if (FHostDir.isEmpty() || edtAuthScriptUrl->text().isEmpty() ||
-        !chkOAuth2->toolTip().isEmpty())
+    if (FHostDir.isEmpty() || edtAuthScriptUrl->text().isEmpty() || !chkOAuth2->toolTip().isEmpty())
         return;
     const QString address = edtEmail->text();
     QString provider;
@@ -342,9 +339,8 @@ void TQxDialogEmailAccount::btnGetRefreshTokenClick()
 
 void TQxDialogEmailAccount::btnOKClick()
 {
-    TEmailAccountFields fields{edtEmail->text(),           edtServer->text(),
-                               edtPassword->text(),        chkOAuth2->isChecked(),
-                               edtClientID->text(),        edtClientSecret->text(),
+    TEmailAccountFields fields{edtEmail->text(),       edtServer->text(),   edtPassword->text(),
+                               chkOAuth2->isChecked(), edtClientID->text(), edtClientSecret->text(),
                                edtRefreshToken->text()};
     const TEmailAccountCheck check = CheckEmailAccountFields(fields);
     // The tidied values go back into their fields, as far as the checks went.

@@ -37,7 +37,15 @@ struct TEmailAccountFields
     bool oauth2 = false;
     QString clientID, clientSecret, refreshToken;
 };
-enum class TEmailAccountField { None, Email, Server, Password, ClientID, ClientSecret, RefreshToken };
+enum class TEmailAccountField {
+    None,
+    Email,
+    Server,
+    Password,
+    ClientID,
+    ClientSecret,
+    RefreshToken
+};
 struct TEmailAccountCheck
 {
     TEmailAccountField field = TEmailAccountField::None; // the first field that fails

@@ -1293,10 +1293,9 @@ void TQxDialogHost::RefreshPHPTestPage()
           "the mail function), this test will send an email from your website.<br>Please enter "
           "below an email address where to receive this test result.");
     lylStartTestInfo->setText(intro.left(intro.indexOf(u'<')));
-    lylTestEmail->setText(
-        ReplaceFirst(intro.mid(intro.indexOf(u'>') + 1), u"."_s, QString())
-            .remove(u"<br>"_s)
-            .trimmed());
+    lylTestEmail->setText(ReplaceFirst(intro.mid(intro.indexOf(u'>') + 1), u"."_s, QString())
+                              .remove(u"<br>"_s)
+                              .trimmed());
     QString status;
     switch (FIServStatus) {
     case issNotSupported:

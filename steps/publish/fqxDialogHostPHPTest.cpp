@@ -151,8 +151,7 @@ void TQxDialogHost::CreatePHPTestControls()
         column->addWidget(lblRun);
         column->addWidget(pnlStartTest);
     }
-    btnTestErrRetry =
-        Named(new QPushButton(_("Try again PHP test"), tabKO), u"btnTestErrRetry"_s);
+    btnTestErrRetry = Named(new QPushButton(_("Try again PHP test"), tabKO), u"btnTestErrRetry"_s);
     btnTestErrRetry->setAutoDefault(false);
     if (auto *column = qobject_cast<QVBoxLayout *>(tabKO->layout())) {
         auto *row = new QHBoxLayout;
@@ -296,8 +295,8 @@ void TQxDialogHost::btnPHPTestClick()
         answer = GetAnswer(testURL + scriptName, FRequestTimeoutMs);
         // The script leaves the host's PHP information behind; it is read before the clean-up
         // removes it.
-        const THTTPAnswer info = HTTPGetAnswer(testURL + u"_iserv/phpinfo.log"_s,
-                                               FRequestTimeoutMs, {}, kAnswerMaxBytes);
+        const THTTPAnswer info = HTTPGetAnswer(testURL + u"_iserv/phpinfo.log"_s, FRequestTimeoutMs,
+                                               {}, kAnswerMaxBytes);
         if (info.succeeded())
             phpInfo = info.body;
         Paint(lblRun, _("Cleaning..."));
@@ -499,12 +498,14 @@ void TQxDialogHost::btnEditEmailAccountClick(QObject *Sender)
     {
         TNKWaitCursor wait;
         const QString site = SiteAddressForScripts();
-        const QString probe = site.isEmpty() ? QString() : GetAnswer(site + kOAuthScript, FRequestTimeoutMs);
+        const QString probe =
+            site.isEmpty() ? QString() : GetAnswer(site + kOAuthScript, FRequestTimeoutMs);
         if (!probe.contains(u"value=\"Google\" id=\"providerGoogle\""_s))
             dialog.chkOAuth2->setToolTip(
                 _("The OAuth2 script (get_oauth_token.php) does not seem to be present on your "
                   "web space.") +
-                kTestCRLF + _("You must install it by publishing your website first in order to use OAuth2."));
+                kTestCRLF +
+                _("You must install it by publishing your website first in order to use OAuth2."));
     }
     TQxEmailAccount account(edit ? cbxEmailAccount->currentText() : QString());
     dialog.edtEmail->setText(account.FUserName);

@@ -263,7 +263,8 @@ TPHPTestEvaluation EvaluatePHPTestAnswer(const TPHPTestAnswerInput &in, const TH
             const qsizetype to = answer.indexOf(MailConfirmText(), from);
             QString error = HTMLToText(answer.mid(from, to < 0 ? -1 : to - from)).trimmed();
             if (!error.isEmpty()) {
-                error = ReplaceFirst(error, u"SendPhpMail()"_s, QString()).trimmed().toHtmlEscaped();
+                error =
+                    ReplaceFirst(error, u"SendPhpMail()"_s, QString()).trimmed().toHtmlEscaped();
                 error.replace(u" - "_s, u"<br>"_s);
                 if (error.contains(u"Could not authenticate"_s)) {
                     error = AuthenticationError(in.smtpAccount, in.accountName);

@@ -11,7 +11,8 @@
 #include <optional>
 
 // The title the test script puts on its page: an answer without it did not come from the script.
-inline constexpr char16_t kPHPTestTitle[] = u"<html><head><title>Quorel Software - PHP support test page";
+inline constexpr char16_t kPHPTestTitle[] =
+    u"<html><head><title>Quorel Software - PHP support test page";
 // The subject of the test mail, as the user is told.
 inline constexpr char16_t kPHPTestMailTitle[] = u"Zanvo PHP support test";
 
@@ -81,8 +82,8 @@ enum class TPHPTestOutcome {
 };
 struct TPHPTestAnswerInput
 {
-    QString answer;     // the page, or the request's error text
-    QString testURL;    // for the error message
+    QString answer;  // the page, or the request's error text
+    QString testURL; // for the error message
     bool oauth2 = false;
     bool smtpAccount = false; // an SMTP account sends (not the host's mail function)
     QString accountName;
@@ -98,8 +99,7 @@ struct TPHPTestEvaluation
     QString mailError;  // shown in a warning box when not empty
     QString logText;    // for the program log when not empty
 };
-TPHPTestEvaluation EvaluatePHPTestAnswer(const TPHPTestAnswerInput &in,
-                                         const THostMessages &msgs);
+TPHPTestEvaluation EvaluatePHPTestAnswer(const TPHPTestAnswerInput &in, const THostMessages &msgs);
 // The text of the error page after a failed transfer or request.
 QString PHPTestErrorText(const QString &message);
 QString PHPTestErrorStatus();

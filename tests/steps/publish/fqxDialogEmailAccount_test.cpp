@@ -1,7 +1,7 @@
 #include "steps/publish/fqxDialogEmailAccount.h"
 
-#include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 
 #include "support/ZanvoTest.h"
@@ -140,23 +140,23 @@ TEST(EmailAccountChecks, FirstFailingFieldAndTidiedValues)
          "enter the password of your mail account"},
         {"me@x.org", "smtp.x.org", "", true, "abcd", "efgh", "ijkl", F::None, ""},
         {"me@x.org", "smtp.x.org", "", true, "a b", "efgh", "ijkl", F::ClientID, "Client Id"},
-        {"me@x.org", "smtp.x.org", "", true, "abcd", "", "ijkl", F::ClientSecret,
-         "Client secret"},
+        {"me@x.org", "smtp.x.org", "", true, "abcd", "", "ijkl", F::ClientSecret, "Client secret"},
         {"me@x.org", "smtp.x.org", "", true, "abcd", "efgh", "  ", F::RefreshToken,
          "Refresh token"},
         {"me@x.org", " smtp.x .org", "pass word", false, "", "", "", F::None, ""},
     };
     for (const auto &c : cases) {
-        TEmailAccountFields fields{QString::fromUtf8(c.email),  QString::fromUtf8(c.server),
+        TEmailAccountFields fields{QString::fromUtf8(c.email),    QString::fromUtf8(c.server),
                                    QString::fromUtf8(c.password), c.oauth2,
-                                   QString::fromUtf8(c.id),     QString::fromUtf8(c.secret),
+                                   QString::fromUtf8(c.id),       QString::fromUtf8(c.secret),
                                    QString::fromUtf8(c.token)};
         const TEmailAccountCheck check = CheckEmailAccountFields(fields);
         EXPECT_EQ(check.field, c.field) << c.email << " " << c.server << " " << c.password;
         EXPECT_THAT(check.message.toStdString(), HasSubstr(c.message));
     }
     // A blank inside a password is kept; the server loses every blank.
-    TEmailAccountFields fields{u"me@x.org"_s, u" smtp.x .org"_s, u"  pass word  "_s, false, {}, {}, {}};
+    TEmailAccountFields fields{
+        u"me@x.org"_s, u" smtp.x .org"_s, u"  pass word  "_s, false, {}, {}, {}};
     EXPECT_EQ(CheckEmailAccountFields(fields).field, F::None);
     EXPECT_EQ(fields.password, u"pass word"_s);
     EXPECT_EQ(fields.server, u"smtp.x.org"_s);

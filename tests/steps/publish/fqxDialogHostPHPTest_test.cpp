@@ -108,7 +108,8 @@ protected:
         if (protocol != wizard->chkFTP)
             answer(mrYes); // the host's identity, once
         next();
-        ASSERT_EQ(page(), wizard->tabRemoteDir) << wizard->mmoFTPReport->toPlainText().toStdString();
+        ASSERT_EQ(page(), wizard->tabRemoteDir)
+            << wizard->mmoFTPReport->toPlainText().toStdString();
         wizard->rbtRemoteManual->click();
         wizard->cbxRemoteDir->setEditText(u"www"_s);
         next();
@@ -135,7 +136,8 @@ protected:
     }
     static QStringList checkScripts(const QString &folder)
     {
-        return QDir(folder).entryList({u"php-check*"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(folder).entryList({u"php-check*"_s},
+                                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
     void expectHostClean(const QString &www)
     {
@@ -342,9 +344,9 @@ TEST_F(HostPHPTest, SftpPresetUploadsOverItsOwnProtocol)
     wizard->rbtRemoteManual->click();
     wizard->cbxRemoteDir->setEditText(u"www"_s);
     next();
-    ASSERT_EQ(page(), wizard->tabWebURL) << page()->objectName().toStdString() << " "
-                                         << wizard->mmoFTPReport->toPlainText().toStdString()
-                                         << texts.join(u' ').toStdString();
+    ASSERT_EQ(page(), wizard->tabWebURL)
+        << page()->objectName().toStdString() << " "
+        << wizard->mmoFTPReport->toPlainText().toStdString() << texts.join(u' ').toStdString();
     wizard->cbxSSL->setCurrentIndex(0);
     wizard->pgcIservCap->show();
     runTest(u"me@mail.example"_s);
@@ -372,7 +374,8 @@ TEST_F(HostPHPTest, SmtpPasswordReachesNoFile)
     ASSERT_EQ(wizard->cbxEmailAccount->currentText(), u"me@mail.example"_s);
     answer(mrOK); // the mail error
     runTest(u"to@mail.example"_s, false);
-    EXPECT_EQ(wizard->FIServStatus, issActivatedWithNoMail) << wizard->lylError->text().toStdString();
+    EXPECT_EQ(wizard->FIServStatus, issActivatedWithNoMail)
+        << wizard->lylError->text().toStdString();
     expectHostClean(www);
 
     const QByteArray secret = kSmtpPassword.toUtf8();

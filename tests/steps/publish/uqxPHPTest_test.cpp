@@ -44,12 +44,9 @@ TEST(PHPTestCommand, CapabilityWithoutTransfer)
         const char *capability; // empty: no command
         bool yes;
     } cases[] = {
-        {"config:php+", "php", true},
-        {"see CONFIG:PHPMAIL- here", "phpmail", false},
-        {"xconfig:PhP-y", "php", false},
-        {"config:phpmail+", "phpmail", true},
-        {"config:php", "", false},
-        {"config: php+", "", false},
+        {"config:php+", "php", true},     {"see CONFIG:PHPMAIL- here", "phpmail", false},
+        {"xconfig:PhP-y", "php", false},  {"config:phpmail+", "phpmail", true},
+        {"config:php", "", false},        {"config: php+", "", false},
         {"me@config.example", "", false},
     };
     for (const auto &c : cases) {
@@ -71,9 +68,16 @@ TEST(PHPTestVersions, ComparedAsNumbers)
         const char *version;
         bool supported;
     } cases[] = {
-        {"", true}, {"5.3", false}, {"5.3.29", false}, {"5.4", true}, {"7.4.33", true},
+        {"", true},
+        {"5.3", false},
+        {"5.3.29", false},
+        {"5.4", true},
+        {"7.4.33", true},
         // A text comparison would put "10.1" below "5.4".
-        {"10.1", true}, {"8", true}, {"?", false}, {"abc", false},
+        {"10.1", true},
+        {"8", true},
+        {"?", false},
+        {"abc", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsPHPVersionSupported(QString::fromUtf8(c.version)), c.supported) << c.version;
@@ -98,9 +102,9 @@ TEST(PHPTestVersions, StatusTextColourAndVersionPart)
         {"8.2.1", true, "#22B14C", " (Version 8.2.1)"},
     };
     for (const auto &c : cases) {
-        const TPHPTestEvaluation result = Evaluate(kTitle + u"<p>PHP version "_s +
-                                                       QString::fromUtf8(c.version) + u"</p>"_s,
-                                                   c.oauth2, c.oauth2);
+        const TPHPTestEvaluation result =
+            Evaluate(kTitle + u"<p>PHP version "_s + QString::fromUtf8(c.version) + u"</p>"_s,
+                     c.oauth2, c.oauth2);
         EXPECT_EQ(result.outcome, TPHPTestOutcome::Passed) << c.version;
         EXPECT_EQ(result.status, issActivated);
         EXPECT_EQ(result.version, QString::fromUtf8(c.version)) << "stored as the host said";
@@ -116,9 +120,9 @@ TEST(PHPTestVersions, StatusTextColourAndVersionPart)
 TEST(PHPTestAnswer, CannedAnswers)
 {
     // The host served the source, title and all; the words of its comments are no PHP error.
-    const TPHPTestEvaluation source = Evaluate(
-        u"<?php\r\n// After a fatal error or a warning\r\n$x = 'MAILFAILED';\r\n?>\r\n"_s +
-        kTitle + u"PHP does not appear"_s);
+    const TPHPTestEvaluation source =
+        Evaluate(u"<?php\r\n// After a fatal error or a warning\r\n$x = 'MAILFAILED';\r\n?>\r\n"_s +
+                 kTitle + u"PHP does not appear"_s);
     EXPECT_EQ(source.outcome, TPHPTestOutcome::NoPHP);
     EXPECT_EQ(source.status, issNeverActivated);
     EXPECT_THAT(source.statusText.toStdString(), HasSubstr("PHP test failed"));
@@ -174,8 +178,7 @@ TEST(PHPTestCodes, FourDigitsFromTheSystemSource)
         EXPECT_TRUE(QRegularExpression(u"^\\d{4}$"_s).match(code).hasMatch()) << code.toStdString();
         codes << code;
         const QString name = NewCheckScriptName();
-        EXPECT_TRUE(
-            QRegularExpression(u"^php-check-[0-9a-f]{16}\\.php$"_s).match(name).hasMatch())
+        EXPECT_TRUE(QRegularExpression(u"^php-check-[0-9a-f]{16}\\.php$"_s).match(name).hasMatch())
             << name.toStdString();
         names << name;
     }
@@ -226,8 +229,8 @@ TEST(PHPCheckScript, FilledScriptParsesAndRuns)
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    const QString templ = ReadTextFile(TestSourceDir() +
-                                       u"/../data/templates/iserv/sendmail/php-check.php"_s);
+    const QString templ =
+        ReadTextFile(TestSourceDir() + u"/../data/templates/iserv/sendmail/php-check.php"_s);
     ASSERT_FALSE(templ.isEmpty());
     TPHPCheckScript values;
     values.accountArray = PHPMailAccountArray(u"x'.system('id').'@a.example\\"_s);
@@ -242,8 +245,8 @@ TEST(PHPCheckScript, FilledScriptParsesAndRuns)
     ASSERT_TRUE(WriteUTF8TextFile(file, script, false));
     EXPECT_EQ(PhpLintError(file), QString());
     // Without the mail library beside it the script reports why the mail failed.
-    const QString page = QString::fromUtf8(
-        PhpOutput(u"chdir("_s + u"'"_s + dir.path() + u"'); include 'php-check-0123456789abcdef.php';"_s));
+    const QString page = QString::fromUtf8(PhpOutput(
+        u"chdir("_s + u"'"_s + dir.path() + u"'); include 'php-check-0123456789abcdef.php';"_s));
     EXPECT_THAT(page.toStdString(), HasSubstr("Quorel Software - PHP support test page"));
     EXPECT_THAT(page.toStdString(), HasSubstr("PHP version "));
     EXPECT_THAT(page.toStdString(), HasSubstr("MAILFAILED sendmail.lib is missing"));
