@@ -1,5 +1,6 @@
 #include "steps/publish/fqxDialogHost.h"
 
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -366,6 +368,11 @@ TEST_F(HostPHPTest, SmtpPasswordReachesNoFile)
     host.makeFolder(u"www/_iserv"_s);
     PhpServer php(www, workFolder(u"php"_s));
     ASSERT_TRUE(php.start()) << php.errorString().toStdString();
+    const QString previousLog = LogFileName();
+    const int previousLevel = LogLevel();
+    QDir().mkpath(filePath(u"log"_s));
+    SetLogFile(filePath(u"log/Zanvo.log"_s), 1);
+    const auto restoreLog = qScopeGuard([&] { SetLogFile(previousLog, previousLevel); });
     // An SMTP server that is not there: the mail fails after the password went into the script.
     TQxEmailAccount(u"me@mail.example"_s, kSmtpPassword, u"127.0.0.1"_s,
                     QString::number(FreeLoopbackPort()))
@@ -380,8 +387,9 @@ TEST_F(HostPHPTest, SmtpPasswordReachesNoFile)
 
     const QByteArray secret = kSmtpPassword.toUtf8();
     const QByteArray ftpSecret = host.password().toUtf8();
-    QStringList folders{site->FDirData, ProgramServices().TempDir(),
-                        ProgramServices().WritableDataDir(), filePath(u"php"_s), www};
+    QStringList folders{
+        site->FDirData,     ProgramServices().TempDir(), ProgramServices().WritableDataDir(),
+        filePath(u"php"_s), filePath(u"log"_s),          www};
     for (const QString &folder : folders) {
         QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                            QDirIterator::Subdirectories);
