@@ -248,6 +248,17 @@ void TQxEmailAccount::Delete(const QString &AUsername)
         SetDefaultUserName(QString());
 }
 
+QStringList TQxEmailAccount::UserNames()
+{
+    QStringList names;
+    for (const TXMLTag *account : AccountTags(OpenSite())) {
+        const QString userName = QxSettings::Get(account, QxElementRows::kRowEmailAccount_UserName);
+        if (!userName.isEmpty())
+            names << userName;
+    }
+    return names;
+}
+
 bool TQxEmailAccount::IsOAuth2Supported(const QString &AEmail)
 {
     for (const QString &domain :

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // An outgoing mail account of the open site ("site.smtp_config.accounts"), with its password and
 // OAuth2 secrets stored protected.
@@ -23,6 +24,8 @@ public:
     static void Delete(const QString &AUsername);
     static bool IsOAuth2Supported(const QString &AEmail);
     static bool IsSMTPSupported(const QString &AHost);
+    // The user names of the site's accounts, in their stored order.
+    static QStringList UserNames();
 
     // The account as the items of a PHP array for the server scripts.
     QString ExportAsArray(bool bEncryptPassword) const;

@@ -286,6 +286,7 @@ TQxDialogHost::TQxDialogHost(QWidget *AOwner, TQxSite &ASite, TSeams seams)
         pgcIservCap->addWidget(page);
     lylIServStatus = Named(new TDzHTMLText(tabWebURL), u"lylIServStatus"_s);
     lylIServStatus->setWordWrap(true);
+    CreatePHPTestControls();
     {
         auto *column = new QVBoxLayout(tabWebURL);
         column->addWidget(new QLabel(_("URL of your website"), tabWebURL));
@@ -555,6 +556,7 @@ void TQxDialogHost::LoadHostSettings()
     FTrusted = FSite.HostTrustedIdentities().split(u' ', Qt::SkipEmptyParts);
     FTrustServer = SplitHostAndDir(FSite.HostFTPServer()).server.trimmed();
     RefreshPHPTestPage();
+    FillEmailAccounts();
 }
 
 void TQxDialogHost::FillHostList()
@@ -839,6 +841,8 @@ void TQxDialogHost::edtRemoteSiteChange()
         return;
     FIServStatus = StatusAfterEdit(FIServStatus);
     RefreshPHPTestPage();
+    QScopedValueRollback updatingAccount(FUpdatingEmailAccount, true);
+    cbxEmailAccountChange();
 }
 
 void TQxDialogHost::rbtRemoteClick()
@@ -1289,6 +1293,9 @@ void TQxDialogHost::RefreshPHPTestPage()
           "the mail function), this test will send an email from your website.<br>Please enter "
           "below an email address where to receive this test result.");
     lylStartTestInfo->setText(intro.left(intro.indexOf(u'<')));
+    lylTestEmail->setText(ReplaceFirst(intro.mid(intro.indexOf(u'>') + 1), u"."_s, QString())
+                              .remove(u"<br>"_s)
+                              .trimmed());
     QString status;
     switch (FIServStatus) {
     case issNotSupported:

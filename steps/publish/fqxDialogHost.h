@@ -86,6 +86,14 @@ public:
     QLabel *lylStartTestInfo, *lylCheckMail, *lylOK, *lylError;
     QRadioButton *rbtMailReceived, *rbtNoMailReceived;
     TDzHTMLText *lylIServStatus;
+    // Page 4: the test's controls
+    QLabel *lblRun;
+    QWidget *pnlStartTest;
+    QComboBox *cbxEmailAccount;
+    QToolButton *btnAddEmailAccount, *btnEditEmailAccount, *btnDeleteEmailAccount;
+    QLabel *lylTestEmail;
+    QLineEdit *edtEMail;
+    QPushButton *btnPHPTest, *btnTestErrRetry;
     // Completion page
     TDzHTMLText *lylResume;
     QPlainTextEdit *mmoPhpInfo;
@@ -110,6 +118,8 @@ public:
     QStringList FTrusted;
     QString FTrustServer;
     int FErrorReturnPage = 0;
+    // The bound of each request of the PHP test and of the OAuth2 script probe.
+    int FRequestTimeoutMs = 30000;
 
     // Handlers
     void btnNextClick();
@@ -124,6 +134,19 @@ public:
     void lylSupportClick();
     // The status texts of page 4.
     void RefreshPHPTestPage();
+    // The PHP and mail test of page 4 and the mail accounts that may send its mail.
+    void btnPHPTestClick();
+    void btnTestErrRetryClick();
+    void rbtNoMailReceivedClick(QRadioButton *Sender);
+    void ShowTestControls(bool visible);
+    static bool IsPHPVersionSupported(const QString &version);
+    void FillEmailAccounts();
+    void cbxEmailAccountChange();
+    void btnEditEmailAccountClick(QObject *Sender);
+    void btnDeleteEmailAccountClick();
+    bool IsPresetServer() const;
+    // The test's verification code, for the mail question.
+    QString MailCheckCode() const { return FMailCheckCode; }
     // The host name of the current choice.
     QString CurrentHostName() const;
     bool IsCustom() const;
@@ -161,6 +184,9 @@ private:
     bool IsPresetPhpMailYes() const;
     bool IsFreeServer() const;
     void BuildSummaryPage();
+    void CreatePHPTestControls();
+    QString RunOnHost(const QString &commands);
+    QString SiteAddressForScripts() const;
 
     TQxSite &FSite;
     TSeams FSeams;

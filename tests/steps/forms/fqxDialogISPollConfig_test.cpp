@@ -16,6 +16,7 @@
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
