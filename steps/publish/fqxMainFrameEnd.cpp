@@ -268,6 +268,8 @@ void TQxMainFrameEnd::BuildPages()
     // The mailing service's sheet comes first.
     tabLetrix = new TQxLetrixSheet(pgcNotify, FUpdating);
     AddNotifySheet(tabLetrix, _(" Letrix  "), 0);
+    connect(tabLetrix->btnExportContactsToLetrix, &QPushButton::clicked, this,
+            &TQxMainFrameEnd::btnExportContactsToLetrixClick);
     pgcNotify->setCurrentIndex(0);
     BuildOptimizerPages();
 

@@ -13,12 +13,14 @@
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -134,12 +136,27 @@ TEST_F(LetrixSheetTest, TheNotifyPageHoldsTheSheetFilledOnActivation)
     QxSettings::Set(*site, TQxSite::kRowISMLLetrixUrl, kLink);
     TQxMainFrameEnd frame;
     ASSERT_NE(frame.tabLetrix, nullptr);
-    EXPECT_EQ(frame.tabLetrix->parentWidget(), frame.tabNotify);
+    // The mailing service's sheet comes first in the notify page, before the contacts.
+    EXPECT_EQ(frame.pgcNotify->indexOf(frame.tabLetrix), 0);
+    EXPECT_EQ(frame.pgcNotify->tabText(0), u" Letrix  "_s);
     frame.OnActivate(true, 0);
     EXPECT_EQ(frame.tabLetrix->edtLetrixURL->text(), kLink);
     EXPECT_TRUE(frame.tabLetrix->sbtDeleteLetrixUrl->isEnabled());
     frame.sbtDeleteLetrixUrlClick();
     EXPECT_TRUE(stored().isEmpty());
+
+    // Its export button hands the contacts' addresses over; with none it only says so.
+    QApplication::clipboard()->setText(u"before"_s);
+    QString said;
+    QueueModalAnswer([&said](QDialog &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            said = box->text();
+        dialog.accept();
+    });
+    frame.tabLetrix->btnExportContactsToLetrix->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(said.contains(u"contacts is empty"_s)) << said.toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
 }
 
 } // namespace fqxLetrixSheet_test
