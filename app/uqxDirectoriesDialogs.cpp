@@ -127,10 +127,10 @@ bool IsReadablePictureFile(const QString &fileName)
     }
 }
 
-QString SelectFolder(QWidget *AOwner, const QString &caption)
+QString SelectFolder(QWidget *AOwner, const QString &caption, const QString &objectName)
 {
     QFileDialog dialog(AOwner, caption, QDir::homePath());
-    dialog.setObjectName(QStringLiteral("SysDialogSelectFolder"));
+    dialog.setObjectName(objectName);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);

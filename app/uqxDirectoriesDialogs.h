@@ -48,5 +48,7 @@ bool IsReadablePictureFile(const QString &fileName);
 
 // Asks for an existing folder with the caption, starting at the user's home folder; the chosen
 // folder, or empty when the user cancelled. Like the picture dialog it is Qt's own, run as every
-// modal box of the program (a test answers it as it answers the others).
-QString SelectFolder(QWidget *AOwner, const QString &caption);
+// modal box of the program (a test answers it as it answers the others, finding it by its
+// object name).
+QString SelectFolder(QWidget *AOwner, const QString &caption,
+                     const QString &objectName = QStringLiteral("SysDialogSelectFolder"));

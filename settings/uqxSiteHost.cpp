@@ -283,15 +283,19 @@ bool TQxSite::HostConfigured() const
     return !name.isEmpty();
 }
 
+// These are read by checks and by the default mail address, which must leave the document as
+// they found it: a site without a host gets no empty host element from a read.
 QString TQxSite::HostFTPServer() const
 {
-    return QxSettings::GetOr(*this, kRowHostFTPServer, WebHostSetting("Host"));
+    return QxSettings::GetOr(*this, QxSettings::SiteBase(*this), kRowHostFTPServer,
+                             WebHostSetting("Host"));
 }
 
 QString TQxSite::HostLogin() const
 {
-    const QString id = QxSettings::GetOr(*this, kRowHostID, WebHostSetting("ID"));
-    return QxSettings::GetOr(*this, kRowHostLogin, WebHostSetting("LOGIN", id));
+    const TXMLTag *base = QxSettings::SiteBase(*this);
+    const QString id = QxSettings::GetOr(*this, base, kRowHostID, WebHostSetting("ID"));
+    return QxSettings::GetOr(*this, base, kRowHostLogin, WebHostSetting("LOGIN", id));
 }
 
 QString TQxSite::HostPassword() const

@@ -17,6 +17,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
@@ -259,14 +260,10 @@ void TQxMainFrameEnd::lylChangeBackupPathClick()
     TQxSite *site = QxMainServices().FCurrentSite;
     if (!site)
         return;
-    QFileDialog dialog(this, _("Choose a backup folder"));
-    dialog.setObjectName(u"dlgChangeBackupPath"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString folder = SelectFolder(this, _("Choose a backup folder"), u"dlgChangeBackupPath"_s);
+    if (folder.isEmpty())
         return;
-    site->SetWgaBackupFolder(dialog.selectedFiles().constFirst());
+    site->SetWgaBackupFolder(folder);
     lblBackupPath->setText(site->WgaBackupFolder());
     site->SetModified(true);
 }
@@ -442,14 +439,10 @@ void TQxMainFrameEnd::btnBrowseExportPathClick()
     TQxSite *site = QxMainServices().FCurrentSite;
     if (!site)
         return;
-    QFileDialog dialog(this, _("Select a folder where to export your website"));
-    dialog.setObjectName(u"dlgBrowseExportPath"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString folder = SelectFolder(this, _("Select a folder where to export your website"),
+                                        u"dlgBrowseExportPath"_s);
+    if (folder.isEmpty())
         return;
-    const QString folder = dialog.selectedFiles().constFirst();
     btnBrowseExportPath->setText(folder);
     QxSettings::Set(*site, TQxSite::kRowExportFolder, folder);
 }

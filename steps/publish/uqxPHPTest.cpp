@@ -155,21 +155,23 @@ QString FillPHPCheckScript(const QString &templ, const TPHPCheckScript &values)
     // A line break before the code; the literal carries it as it is.
     passed = ReplaceFirst(passed, u". "_s, u"."_s + kPHPCheckCRLF).trimmed() + u' ';
     const std::pair<QString, QString> fills[] = {
-        {u"%MAIL_ACCOUNT%"_s, values.accountArray},
-        {u"%MAIL_TO%"_s, EncodePHPLiteral(values.mailTo)},
+        {u"/*%MAIL_ACCOUNT%*/ null"_s, values.accountArray},
+        {u"/*%MAIL_TO%*/ null"_s, EncodePHPLiteral(values.mailTo)},
         // Shown only when the host serves the source: plain markup, no PHP.
         {u"%PHP_NOT_SUPPORTED%"_s,
          _("PHP does not appear to be supported by your host space.").toHtmlEscaped()},
-        {u"%VERIFCODE%"_s, EncodePHPLiteral(values.verifCode)},
-        {u"%SUCCESS%"_s, EncodePHPLiteral(_("Congratulations"))},
-        {u"%PHP_SUPPORTED%"_s, EncodePHPLiteral(_("PHP is supported on your host space."))},
-        {u"%MAIL_SENT%"_s,
+        {u"/*%VERIFCODE%*/ null"_s, EncodePHPLiteral(values.verifCode)},
+        {u"/*%SUCCESS%*/ null"_s, EncodePHPLiteral(_("Congratulations"))},
+        {u"/*%PHP_SUPPORTED%*/ null"_s, EncodePHPLiteral(_("PHP is supported on your host space."))},
+        {u"/*%MAIL_SENT%*/ null"_s,
          EncodePHPLiteral(_("An email confirming this has been sent to %s. If you receive this "
                             "email the php mail function is also running correctly."))},
-        {u"%TEST_PASSED%"_s, EncodePHPLiteral(passed)},
-        {u"%MAIL_CONFIRM%"_s, EncodePHPLiteral(MailConfirmText())},
-        {u"%CAN_USE_AUTH%"_s, u"true"_s},
+        {u"/*%TEST_PASSED%*/ null"_s, EncodePHPLiteral(passed)},
+        {u"/*%MAIL_CONFIRM%*/ null"_s, EncodePHPLiteral(MailConfirmText())},
+        {u"/*%CAN_USE_AUTH%*/ null"_s, u"true"_s},
     };
+    // The template's values stand as comments before a null, so that the template itself
+    // passes the PHP linter.
     QString text = templ;
     for (const auto &[placeholder, value] : fills)
         text = ReplaceFirst(text, placeholder, value);

@@ -10,6 +10,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
@@ -302,14 +303,11 @@ void TQxSiteBackup::sbtBrowseBackupFolderClick()
     TQxSite *site = QxMainServices().FCurrentSite;
     if (!site)
         return;
-    QFileDialog dialog(this, _("Choose a backup folder"));
-    dialog.setObjectName(u"dlgBrowseBackupFolder"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString folder =
+        SelectFolder(this, _("Choose a backup folder"), u"dlgBrowseBackupFolder"_s);
+    if (folder.isEmpty())
         return;
-    site->SetWgaBackupFolder(dialog.selectedFiles().constFirst());
+    site->SetWgaBackupFolder(folder);
     site->SetModified(true);
     if (FAfterFolderChange)
         FAfterFolderChange();

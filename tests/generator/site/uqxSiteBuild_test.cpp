@@ -613,11 +613,9 @@ TEST_F(SiteBuildRunTest, Rebuild_SameFilesAndNoPageSeenHalfWritten)
         for (auto it = second.cbegin(); it != second.cend(); ++it)
             if (first.value(it.key()) != it.value())
                 differing << it.key();
-        // The server scripts' token is a secret: each publication draws its own, never from
-        // the seeded source.
-        EXPECT_EQ(differing, QLatin1String(mode) == QLatin1String("publish")
-                                 ? QStringList({u"_iserv/common/config.php"_s})
-                                 : QStringList());
+        // The server scripts' token stays from one build to the next (a new one would send
+        // the file up with every publication of the changes), so nothing differs.
+        EXPECT_EQ(differing, QStringList());
     }
 }
 

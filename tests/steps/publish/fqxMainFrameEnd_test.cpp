@@ -215,10 +215,11 @@ TEST_F(PublishStepTest, TheNotificationPageShowsTheContactsSheetLoaded)
     EXPECT_GE(frame->pgcNotify->indexOf(frame->FContactsPage), 0);
     EXPECT_EQ(frame->FContactsPage->lvwContacts->topLevelItemCount(), 1);
     EXPECT_EQ(frame->FContactsPage->edtNotifyTitle->text(), u"My new website is online !"_s);
-    // Another mailing service's sheet goes where it asks, before the contacts.
-    auto *other = new QWidget;
-    EXPECT_EQ(frame->AddNotifySheet(other, u"Other"_s, 0), 0);
+    // The Letrix sheet comes first; another sheet goes where it asks, before the contacts.
     EXPECT_EQ(frame->pgcNotify->indexOf(frame->FContactsPage), 1);
+    auto *other = new QWidget;
+    EXPECT_EQ(frame->AddNotifySheet(other, u"Other"_s, 1), 1);
+    EXPECT_EQ(frame->pgcNotify->indexOf(frame->FContactsPage), 2);
     EXPECT_EQ(frame->GetContactsText(true, false), u"ann@a.test"_s);
 }
 

@@ -9,16 +9,16 @@ ini_set( 'display_errors', '1' );
 header( 'Content-Type: text/html; charset=utf-8' );
 header( 'Cache-Control: no-store' );
 
-$znv_check_account = %MAIL_ACCOUNT%;
-$znv_check_to = %MAIL_TO%;
-$znv_check_code = %VERIFCODE%;
-$znv_check_can_use_auth = %CAN_USE_AUTH%;
+$znv_check_account = /*%MAIL_ACCOUNT%*/ null;
+$znv_check_to = /*%MAIL_TO%*/ null;
+$znv_check_code = /*%VERIFCODE%*/ null;
+$znv_check_can_use_auth = /*%CAN_USE_AUTH%*/ null;
 $znv_check_texts = array(
-	'success' => %SUCCESS%,
-	'supported' => %PHP_SUPPORTED%,
-	'sent' => %MAIL_SENT%,
-	'passed' => %TEST_PASSED%,
-	'confirm' => %MAIL_CONFIRM%,
+	'success' => /*%SUCCESS%*/ null,
+	'supported' => /*%PHP_SUPPORTED%*/ null,
+	'sent' => /*%MAIL_SENT%*/ null,
+	'passed' => /*%TEST_PASSED%*/ null,
+	'confirm' => /*%MAIL_CONFIRM%*/ null,
 );
 
 function znv_check_html( $text ) {
