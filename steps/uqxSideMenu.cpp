@@ -4,9 +4,12 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QLabel>
 #include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -52,4 +55,17 @@ void PlaceSideMenuMarker(TShape *marker, QWidget *menu, QWidget *entry)
     marker->setGeometry(entry->geometry());
     marker->lower();
     marker->show();
+}
+
+void PlaceSideMenuBadge(QWidget *entry, QWidget *disc, QLabel *caption)
+{
+    const QRect place = entry->geometry();
+    disc->move(place.x() + std::max(place.width(), entry->sizeHint().width()) + 4,
+               place.y() + (place.height() - disc->height()) / 2);
+    disc->raise();
+    caption->setVisible(!disc->isHidden());
+    caption->adjustSize();
+    caption->move((disc->width() - caption->width()) / 2 + disc->x(),
+                  (disc->height() - caption->height()) / 2 + disc->y());
+    caption->raise();
 }

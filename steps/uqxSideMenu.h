@@ -4,6 +4,7 @@
 
 class QFrame;
 class QIcon;
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -19,3 +20,7 @@ QToolButton *MakeSideMenuEntry(QWidget *menu, const QString &name, const QString
                                const QIcon &icon);
 // Lays the marker under the entry; hides it without one or while the entry is hidden.
 void PlaceSideMenuMarker(TShape *marker, QWidget *menu, QWidget *entry);
+// Lays a badge (its disc and the caption on it, both children of the entry's menu) right of
+// the entry's caption, so that the entry's width never clips it and it never covers the text.
+// The caption shows while the disc does.
+void PlaceSideMenuBadge(QWidget *entry, QWidget *disc, QLabel *caption);

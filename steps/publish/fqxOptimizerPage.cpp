@@ -12,6 +12,7 @@
 #include "model/uqxTopic.h"
 #include "steps/forms/fqxDialogAddLanguage.h"
 #include "steps/publish/uqxOptimizerRows.h"
+#include "steps/uqxSideMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,17 +342,7 @@ void TQxOptimizerPage::SetBadge(int issues)
 
 void TQxOptimizerPage::PlaceBadge()
 {
-    // Right of the entry's caption, on the side menu, so that the entry's width never clips it.
-    const QRect entry = FMenuEntry->geometry();
-    imgOptimToolAlert->move(entry.x() + std::max(entry.width(), FMenuEntry->sizeHint().width()) + 4,
-                            entry.y() + (entry.height() - imgOptimToolAlert->height()) / 2);
-    imgOptimToolAlert->raise();
-    lylOptimToolAlert->setVisible(!imgOptimToolAlert->isHidden());
-    lylOptimToolAlert->adjustSize();
-    lylOptimToolAlert->move(
-        (imgOptimToolAlert->width() - lylOptimToolAlert->width()) / 2 + imgOptimToolAlert->x(),
-        (imgOptimToolAlert->height() - lylOptimToolAlert->height()) / 2 + imgOptimToolAlert->y());
-    lylOptimToolAlert->raise();
+    PlaceSideMenuBadge(FMenuEntry, imgOptimToolAlert, lylOptimToolAlert);
 }
 
 void TQxOptimizerPage::SetOptimRowState(int id, int state)

@@ -11,6 +11,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/uqxSideMenu.h"
 #include "theme/uqxTheme.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -212,8 +214,8 @@ TQxPerformancePage::TQxPerformancePage(QWidget *page, QToolButton *menuEntry)
     connect(cbxJPEGQuality, &QComboBox::currentIndexChanged, this,
             [this] { cbxJPEGQualityChange(); });
 
-    // The badge sits on the side-menu entry's right end.
-    QWidget *host = FMenuEntry ? static_cast<QWidget *>(FMenuEntry) : page;
+    // The badge sits in the side menu, right of the entry's caption.
+    QWidget *host = FMenuEntry && FMenuEntry->parentWidget() ? FMenuEntry->parentWidget() : page;
     imgPerformanceAlert = new QLabel(host);
     imgPerformanceAlert->setObjectName(u"imgPerformanceAlert"_s);
     imgPerformanceAlert->setPixmap(ProgramIcon(u"alert"_s).pixmap(20, 20));
@@ -278,16 +280,13 @@ void TQxPerformancePage::ShowHidePerformanceAlert()
                         (chkUseDisplaySwap->isChecked() || chkUsePreload->isChecked());
     imgPerformanceAlert->setVisible(!hidden);
     lylPerformanceAlert->setVisible(!hidden);
-    if (QWidget *host = imgPerformanceAlert->parentWidget()) {
-        imgPerformanceAlert->move(host->width() - imgPerformanceAlert->width() - 4,
-                                  (host->height() - imgPerformanceAlert->height()) / 2);
-    }
-    lylPerformanceAlert->move(
-        (imgPerformanceAlert->width() - lylPerformanceAlert->width()) / 2 +
-            imgPerformanceAlert->x(),
-        (imgPerformanceAlert->height() - lylPerformanceAlert->height()) / 2 +
-            imgPerformanceAlert->y());
-    lylPerformanceAlert->raise();
+    if (!FMenuEntry)
+        return;
+    PlaceSideMenuBadge(FMenuEntry, imgPerformanceAlert, lylPerformanceAlert);
+    // Again once the side menu is laid out.
+    QTimer::singleShot(0, this, [this] {
+        PlaceSideMenuBadge(FMenuEntry, imgPerformanceAlert, lylPerformanceAlert);
+    });
 }
 
 void TQxPerformancePage::chkUseWebPClick()
