@@ -157,6 +157,15 @@ TEST_F(LetrixSheetTest, TheNotifyPageHoldsTheSheetFilledOnActivation)
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_TRUE(said.contains(u"contacts is empty"_s)) << said.toStdString();
     EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
+
+    // The end card's promotion button goes through the same checks as the sheet's.
+    auto *promote = frame.findChild<QPushButton *>(u"btnMailPromoteProductsAfterPublish"_s);
+    ASSERT_NE(promote, nullptr);
+    main.messages.clear();
+    promote->click();
+    EXPECT_EQ(main.messages,
+              QStringList{u"You must have at least one product catalog on your website before "
+                          "using this function"_s});
 }
 
 } // namespace fqxLetrixSheet_test

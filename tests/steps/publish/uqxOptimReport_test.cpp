@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,28 @@ TEST_F(ReportButtonTest, ReportsWhereItWroteOrThatItCouldNot)
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[1].contains(u"Export successfully completed."_s)) << texts[1].toStdString();
     EXPECT_EQ(opened, QStringList{filePath(u"Zanvo-seo-report.txt"_s)});
+}
+
+// The optimizer page's own button reports the checks it lists, from the site.
+TEST_F(ReportButtonTest, TheOptimizersButtonReportsItsChecks)
+{
+    site = openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
+    ASSERT_TRUE(site);
+    QxMainServices().FCurrentSite = site.get();
+    frame = std::make_unique<TQxMainFrameEnd>();
+    QStringList opened, texts;
+    frame->FOpenFile = [&](const QString &file) { opened.append(file); };
+    frame->FChooseFolder = [&](const QString &) { return dir(); };
+    auto *button = frame->findChild<QPushButton *>(u"btnSaveOptReport"_s);
+    ASSERT_NE(button, nullptr);
+    answerAndRecord(texts);
+    button->click();
+    ASSERT_EQ(opened, QStringList{filePath(u"Zanvo-seo-report.txt"_s)});
+    QFile report(opened.constFirst());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    for (const QString &check : {u"Meta <title>"_s, u"Dead links"_s, u"robots.txt"_s})
+        EXPECT_TRUE(text.contains(check)) << check.toStdString();
 }
 
 } // namespace uqxOptimReport_test
