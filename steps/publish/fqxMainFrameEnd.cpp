@@ -44,6 +44,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -274,9 +275,16 @@ void TQxMainFrameEnd::BuildPages()
     BuildOptimizerPages();
 
     auto *layout = new QVBoxLayout(tabPublish);
-    CardPanelPublish = new QStackedWidget(tabPublish);
+    // The host card's columns (options, host summary, QR code) are wider than a small screen:
+    // the page scrolls rather than widening the main window past it.
+    auto *scroll = new QScrollArea(tabPublish);
+    scroll->setObjectName(u"sbxPublish"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    CardPanelPublish = new QStackedWidget(scroll);
     CardPanelPublish->setObjectName(u"CardPanelPublish"_s);
-    layout->addWidget(CardPanelPublish);
+    scroll->setWidget(CardPanelPublish);
+    layout->addWidget(scroll);
     BuildHostCard();
     BuildDetailsCard();
     BuildEndCard();
